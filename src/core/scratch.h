@@ -1,0 +1,39 @@
+// The per-thread scratch block: working arrays of the graph searches for
+// molecules of at most SCRATCH_ATOMS atoms (larger ones use heap arrays), and
+// the last result block of each caching descriptor family.
+#pragma once
+
+#include <cstdint>
+
+#include "zaret.h"
+
+inline constexpr int SCRATCH_ATOMS = 1024;
+
+// A family's cached values, tagged with the serial of the molecule they were
+// computed from (0: belongs to no molecule; serials start at 1).
+template <int N>
+struct result_block {
+    uint64_t molecule_serial;
+    descriptor_value_t values[N];
+};
+
+struct thread_scratch {
+    // ring perception
+    uint8_t ring_visited[SCRATCH_ATOMS];
+    int32_t ring_distance[SCRATCH_ATOMS];
+    int32_t ring_path[100];
+    int32_t ring_queue[2 * SCRATCH_ATOMS];
+    int32_t ring_queue_parent[2 * SCRATCH_ATOMS];
+    int32_t ring_queue_parent_bond[2 * SCRATCH_ATOMS];
+    // molecule_find_components
+    int32_t component_queue[SCRATCH_ATOMS];
+    // canonical ranking: refined invariants of one pass and their sorted copy
+    uint64_t canon_invariants[SCRATCH_ATOMS];
+    uint64_t canon_sorted[SCRATCH_ATOMS];
+    // SMILES writer: lower-case element symbol of the last aromatic lookup
+    char symbol_text[3];
+    // Result blocks of the caching descriptor families go below.
+};
+
+// The calling thread's block (zero when the thread first touches it).
+thread_scratch *scratch_block();
