@@ -1,0 +1,26 @@
+// The element table (atomic numbers 0 to 118) and element symbol lookup.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int ELEMENT_COUNT = 119;       // rows 0 ("*") to 118
+inline constexpr int MAX_ATOMIC_NUMBER = 118;
+inline constexpr int MAX_ELEMENT_VALENCES = 3;
+
+// One row of element_table.  Only the symbol, the first (default) valence and
+// the organic-subset flag drive any computation; the other valences and the
+// mass are reference data.
+struct element_info {
+    int32_t atomic_number;                    // equal to the row's position
+    const char *symbol;                       // one or two letters; "*" in row 0
+    int32_t valences[MAX_ELEMENT_VALENCES];   // first entry: default valence of the hydrogen count
+    int32_t valence_count;                    // entries of valences in use (1 to 3)
+    double mass;                              // atomic mass
+    uint8_t organic;                          // 1 for B C N O P S F Cl Br I (H is not)
+};
+
+extern const element_info element_table[ELEMENT_COUNT];
+
+// Atomic number whose symbol equals the text exactly, letter case included
+// ("Cl" 17; "CL", "cl" 0).  "*", an empty text, null and unknown texts give 0.
+int32_t element_from_symbol(const char *symbol);
