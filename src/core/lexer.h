@@ -2,6 +2,7 @@
 // atom-level grammar (organic subset, bracket atoms, ring-closure numbers).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -72,7 +73,7 @@ struct smiles_token {
 inline constexpr uint8_t CHAR_CLASS_BOND = 0x01;           // - = # $ : / backslash
 inline constexpr uint8_t CHAR_CLASS_ORGANIC_START = 0x02;  // B C F I N O P S b c n o p s
 
-extern const uint8_t smiles_char_class[256];
+extern const std::array<uint8_t, 256> smiles_char_class;
 
 inline bool is_bond_char(char c) {
     return (smiles_char_class[static_cast<unsigned char>(c)] & CHAR_CLASS_BOND) != 0;
