@@ -1,0 +1,69 @@
+// Kekulization: replaces the aromatic bonds of a molecule (types 4 and 8) by
+// single and double bonds so that every atom keeps its valence, and clears
+// the aromatic flags, so that the writer gives upper-case atoms and "=".
+//
+// Every atom of an aromatic system needs exactly 0 or 1 double bonds in it
+// (its target, see kekule_atom_target).  Each connected aromatic system is
+// solved on its own by a depth-first search over its bonds in bond order,
+// double before single, so the result is the first valid assignment in that
+// order.  The search is iterative and prunes as soon as an atom can no longer
+// reach its target; a system without a valid assignment stops at a bound.
+#pragma once
+
+#include <cstdint>
+
+#include "heap_array.h"
+#include "molecule.h"
+
+// Steps back over a decided bond that one kekulization may take, summed over
+// the molecule's aromatic systems.  Systems with a valid assignment need few;
+// without this bound a large system that has none takes exponential time.
+inline constexpr int64_t KEKULE_STEP_LIMIT = 100000;
+
+// Working record of one kekulization (the arrays are released with it).
+struct kekule_state {
+    molecule_t *molecule;           // borrowed
+    heap_array<int32_t> bonds;      // indices of the aromatic bonds, grouped by system, bond order within each
+    int32_t bond_count;             // entries of bonds
+    heap_array<int32_t> system_start;  // position in bonds where each system starts; system_count + 1 entries
+    int32_t system_count;
+    heap_array<uint8_t> assignment; // per entry of bonds: 1 double, 0 single
+    heap_array<uint8_t> decided;    // per entry of bonds: 1 once the search has chosen its value
+    heap_array<int8_t> target;      // per atom: double bonds it needs in its system; -1 outside every system
+    heap_array<int8_t> double_count;  // per atom: entries assigned double so far
+    heap_array<int32_t> undecided;  // per atom: its entries not yet decided
+    int64_t steps;                  // steps back taken so far
+    int64_t step_limit;             // KEKULE_STEP_LIMIT unless a caller sets another
+};
+
+// 0 (ZARET_OK) when the molecule has no aromatic bond or was kekulized;
+// -1 (ZARET_ERROR_INVALID_INPUT) for a null molecule, when some aromatic
+// system has no valid assignment or the search reaches KEKULE_STEP_LIMIT;
+// -2 (ZARET_ERROR_MEMORY) when a working array cannot be allocated.  On any
+// failure the molecule is unchanged.  Ring records, in_ring, pi_electrons and
+// h_count are not touched.
+int sanitize_kekulize(molecule_t *mol);
+
+// The same with another bound on the steps back (tests of the bound).
+int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit);
+
+// Double bonds that `atom` needs among its aromatic bonds: what its default
+// valence (one more for N+, P+, O+, S+; one less for C+, C- and for N-, P-,
+// O-, S-) leaves after its bonds outside the system at their orders, one for
+// each of its aromatic bonds and its hydrogens, limited to 0 .. 1.
+int32_t kekule_atom_target(const molecule_t *mol, int32_t atom);
+
+// Fills the state for `mol`: the aromatic bonds grouped by system, the
+// targets, the counters.  0, or -2 when an array cannot be allocated.
+int kekule_state_init(kekule_state *state, molecule_t *mol);
+
+// Searches the bonds of one system.  1 when a valid assignment was found
+// (left in assignment), 0 when none exists, -1 when the step bound was reached.
+int kekule_assign_bonds(kekule_state *state, int32_t system);
+
+// Whether `atom` can still reach its target with what is decided so far:
+// no more double bonds than the target, and enough undecided bonds left.
+bool kekule_atom_accepts_double(const kekule_state *state, int32_t atom);
+
+// Whether every atom of every system has exactly its target (complete assignment).
+bool kekule_check_assignment(const kekule_state *state);
