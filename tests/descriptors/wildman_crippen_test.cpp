@@ -244,6 +244,22 @@ TEST(WildmanCrippenLogP, HandBuiltMolecules) {
     for (const logp_case &c : cases) expect_logp(c);
 }
 
+// Lone aromatic carbons (type 23, no hydrogens): only whole groups of five
+// aromatic atoms take the aromatic correction.
+molecule_ptr lone_aromatic_carbons(int count) {
+    return hand_built_molecule(std::vector<atom_spec>(count, atom_spec{.element = C, .aromatic = 1}), {});
+}
+
+TEST(WildmanCrippenLogP, AromaticCorrectionPerWholeGroupOfFive) {
+    logp_case cases[] = {
+        {"four aromatic atoms", lone_aromatic_carbons(4), 1.3924 + 4 * 0.8438, 0, 0, 4, 0},
+        {"five aromatic atoms", lone_aromatic_carbons(5), 1.3924 + 5 * 0.8438 - 0.2689, 0, 0, 5, 0},
+        {"nine aromatic atoms", lone_aromatic_carbons(9), 1.3924 + 9 * 0.8438 - 0.2689, 0, 0, 9, 0},
+        {"ten aromatic atoms", lone_aromatic_carbons(10), 1.3924 + 10 * 0.8438 - 2 * 0.2689, 0, 0, 10, 0},
+    };
+    for (const logp_case &c : cases) expect_logp(c);
+}
+
 TEST(WildmanCrippenLogP, NullArgumentsWriteNothing) {
     molecule_ptr mol = hand_built_benzene();
     descriptor_value_t value;
