@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "canon.h"
 #include "zaret.h"
 
 inline constexpr int SCRATCH_ATOMS = 1024;
@@ -30,6 +31,19 @@ struct thread_scratch {
     // canonical ranking: refined invariants of one pass and their sorted copy
     uint64_t canon_invariants[SCRATCH_ATOMS];
     uint64_t canon_sorted[SCRATCH_ATOMS];
+    // canonical ranking: the records of the first ordering, the tie keys and
+    // the canonical-order pairs are used one after another, so they share
+    // one block; the cycle-bond search keeps its depth-first arrays apart.
+    union {
+        canon_value_pair value_pairs[SCRATCH_ATOMS];
+        canon_tie_key tie_keys[SCRATCH_ATOMS];
+        canon_rank_pair rank_pairs[SCRATCH_ATOMS];
+    } canon_records;
+    int32_t canon_cycle_bonds[SCRATCH_ATOMS];
+    int32_t canon_dfs_entry[SCRATCH_ATOMS];
+    int32_t canon_dfs_low[SCRATCH_ATOMS];
+    int32_t canon_dfs_stack[SCRATCH_ATOMS];
+    uint8_t canon_dfs_slot[SCRATCH_ATOMS];
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
