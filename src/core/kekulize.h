@@ -28,7 +28,7 @@ struct kekule_state {
     heap_array<int32_t> system_start;  // position in bonds where each system starts; system_count + 1 entries
     int32_t system_count;
     heap_array<uint8_t> assignment; // per entry of bonds: 1 double, 0 single
-    heap_array<uint8_t> decided;    // per entry of bonds: 1 once the search has chosen its value
+    heap_array<uint8_t> tried;      // per entry of bonds: 0 untried, 1 double tried, 2 both; chosen value applied when above 0
     heap_array<int8_t> target;      // per atom: double bonds it needs in its system; -1 outside every system
     heap_array<int8_t> double_count;  // per atom: entries assigned double so far
     heap_array<int32_t> undecided;  // per atom: its entries not yet decided
