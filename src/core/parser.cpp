@@ -23,16 +23,6 @@ int fail(parser_state *state, int status, const char *message) {
     return status;
 }
 
-// Copies a message into a caller's buffer, cut to its size; nothing for a
-// null buffer or a size of 0.
-void copy_message(char *buffer, size_t size, const char *message) {
-    if (buffer == nullptr || size == 0) return;
-    size_t n = std::strlen(message);
-    if (n > size - 1) n = size - 1;
-    std::memcpy(buffer, message, n);
-    buffer[n] = '\0';
-}
-
 void clear_ring_entry(parser_ring_entry &entry) {
     entry.open = 0;
     entry.atom = -1;
@@ -70,12 +60,12 @@ void append_smiles_order(atom_t &atom, int32_t neighbor) {
 }
 
 // Puts the closing partner of ring `digit` into the opening atom's neighbour
-// order.  A chiral atom recorded where the digit was written; the partner goes
-// there.  Only slots recorded after this one (digits written later at the
-// atom) can sit at or past that place, and they move up with the entries
-// after it; slots recorded earlier keep their place, so partners of several
-// digits on one atom stay in the order the digits were written whichever
-// ring closes first.
+// order.  A chiral atom recorded where the digit was written, and the partner
+// goes there.  Slots recorded after this one (digits written later at the
+// atom) that sit at or past that place move up with the entries after it;
+// slots recorded earlier keep their place, so the partners of several digits
+// on one atom stay in the order the digits were written, whichever ring
+// closes first.
 void insert_ring_partner(atom_t &opener, int32_t digit, int32_t partner) {
     bool inserted = false;
     for (int s = 0; s < opener.ring_slot_count; ++s) {
@@ -119,6 +109,14 @@ int lowest_open_ring(const parser_state *state) {
 }
 
 }  // namespace
+
+void copy_message_to_buffer(char *buffer, size_t size, const char *message) {
+    if (buffer == nullptr || size == 0) return;
+    size_t n = message != nullptr ? std::strlen(message) : 0;
+    if (n > size - 1) n = size - 1;
+    if (n > 0) std::memcpy(buffer, message, n);
+    buffer[n] = '\0';
+}
 
 int parser_reset(parser_state *state) {
     if (state == nullptr) return ZARET_ERROR_INVALID_INPUT;
@@ -322,7 +320,7 @@ int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol
 
 extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t msg_size) {
     if (smiles == nullptr) {
-        copy_message(msg, msg_size, "NULL SMILES input");
+        copy_message_to_buffer(msg, msg_size, "NULL SMILES input");
         return nullptr;
     }
     // Parser state on this frame: a few tens of kilobytes, one per call, and
@@ -331,12 +329,12 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     parser_reset(&state);
     molecule_t *mol = molecule_new(64, 64);
     if (mol == nullptr) {
-        copy_message(msg, msg_size, state.error);  // still empty
+        copy_message_to_buffer(msg, msg_size, state.error);  // still empty
         return nullptr;
     }
     if (parse_smiles_tokens(&state, smiles, mol) != ZARET_OK) {
         molecule_free(mol);
-        copy_message(msg, msg_size, state.error);
+        copy_message_to_buffer(msg, msg_size, state.error);
         return nullptr;
     }
     if (mol->atom_count == 0) return mol;
@@ -348,7 +346,7 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     // Ring perception recomputes the components; every reader relies on them.
     if (mol->component_ids == nullptr) {
         molecule_free(mol);
-        copy_message(msg, msg_size, "Failed to allocate memory for components");
+        copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
         return nullptr;
     }
     return mol;

@@ -51,3 +51,7 @@ int parser_add_atom(parser_state *state, const smiles_token *token);
 
 // Opens or closes the ring number of a ring token at the current atom.
 int parser_ring_closure(parser_state *state, const smiles_token *token);
+
+// Writes a failure message into an entry point's caller buffer: cut to
+// size - 1 characters and a NUL; nothing for a null buffer or a size of 0.
+void copy_message_to_buffer(char *buffer, size_t size, const char *message);
