@@ -1,0 +1,11 @@
+#include "fuzz_bodies.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    descriptors_init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz::sanitize(data, size);
+    return 0;
+}
