@@ -187,7 +187,7 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         if (atoms[i] < 0 || atoms[i] >= mol->atom_count) return ZARET_ERROR_INVALID_INPUT;
     if (mol->ring_count >= mol->ring_capacity &&
-        molecule_reserve_rings(mol, mol->ring_count + 1) != 0)
+        (mol->ring_count == INT32_MAX || molecule_reserve_rings(mol, mol->ring_count + 1) != 0))
         return ZARET_ERROR_MEMORY;
 
     const int32_t index = mol->ring_count;
