@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "aromaticity.h"
 #include "heap_array.h"
 #include "kekulize.h"
 #include "parity.h"
+#include "parser.h"
 
 namespace {
 
@@ -18,14 +17,6 @@ constexpr int32_t ELEMENT_C = 6;
 constexpr int32_t ELEMENT_N = 7;
 constexpr int32_t ELEMENT_O = 8;
 constexpr int32_t ELEMENT_S = 16;
-
-void write_message(char *msg, size_t size, const char *text) {
-    if (msg == nullptr || size == 0) return;
-    size_t n = std::strlen(text);
-    if (n >= size) n = size - 1;
-    std::memcpy(msg, text, n);
-    msg[n] = '\0';
-}
 
 template <size_t N>
 bool listed(const std::array<int32_t, N> &elements, int32_t element) {
@@ -443,13 +434,13 @@ void sanitize_remove_isotopes(molecule_t *mol) {
 
 int sanitize_molecule(molecule_t *mol, const sanitize_options *options, char *msg, size_t msg_size) {
     if (mol == nullptr) {
-        write_message(msg, msg_size, "NULL molecule");
+        copy_message_to_buffer(msg, msg_size, "NULL molecule");
         return ZARET_ERROR_INVALID_INPUT;
     }
     const sanitize_options &opts = options_or_default(options);
     const uint32_t flags = static_cast<uint32_t>(opts.flags);
     auto fail = [&](int status, const char *message) {
-        write_message(msg, msg_size, message);
+        copy_message_to_buffer(msg, msg_size, message);
         return status;
     };
     int status;
@@ -475,7 +466,7 @@ int sanitize_molecule(molecule_t *mol, const sanitize_options *options, char *ms
 
 extern "C" char *smiles_sanitize(const char *smiles, sanitize_flags_t flags, char *msg, size_t msg_size) {
     if (smiles == nullptr) {
-        write_message(msg, msg_size, "NULL SMILES");
+        copy_message_to_buffer(msg, msg_size, "NULL SMILES");
         return nullptr;
     }
     molecule_t *mol = smiles_to_molecule(smiles, msg, msg_size);
@@ -488,7 +479,7 @@ extern "C" char *smiles_sanitize(const char *smiles, sanitize_flags_t flags, cha
     }
     char *text = molecule_to_canonical_smiles(mol, nullptr);
     molecule_free(mol);
-    if (text == nullptr) write_message(msg, msg_size, "SMILES generation failed");
+    if (text == nullptr) copy_message_to_buffer(msg, msg_size, "SMILES generation failed");
     return text;
 }
 

@@ -1,0 +1,369 @@
+#include "core/kekulize.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/graph_builder.h"
+#include "core/molecule.h"
+#include "zaret.h"
+
+namespace {
+
+molecule_ptr parse(const std::string &smiles) {
+    char message[256] = "";
+    molecule_ptr mol(smiles_to_molecule(smiles.c_str(), message, sizeof message));
+    EXPECT_NE(mol, nullptr) << smiles << ": " << message;
+    return mol;
+}
+
+using bond_pairs = std::set<std::pair<int32_t, int32_t>>;
+
+bond_pairs double_bonds(const molecule_t *mol) {
+    bond_pairs pairs;
+    for (int32_t i = 0; i < mol->bond_count; ++i) {
+        const bond_t &bond = mol->bonds[i];
+        if (bond.type == BOND_DOUBLE)
+            pairs.insert({std::min(bond.atom_a, bond.atom_b), std::max(bond.atom_a, bond.atom_b)});
+    }
+    return pairs;
+}
+
+std::vector<int32_t> bond_types(const molecule_t *mol) {
+    std::vector<int32_t> types;
+    for (int32_t i = 0; i < mol->bond_count; ++i) types.push_back(mol->bonds[i].type);
+    return types;
+}
+
+std::vector<int> atom_flags(const molecule_t *mol) {
+    std::vector<int> flags;
+    for (int32_t i = 0; i < mol->atom_count; ++i) flags.push_back(mol->atoms[i].aromatic);
+    return flags;
+}
+
+// The valence an atom must end with, written out independently of the code
+// under test: main-group defaults, one more for N+ O+ (and P+ S+), one less
+// for C+ C- N- O-.
+int expected_valence(const atom_t &atom) {
+    int valence = 0;
+    switch (atom.element) {
+    case 5: valence = 3; break;
+    case 6: valence = 4; break;
+    case 7: case 15: valence = 3; break;
+    case 8: case 16: case 34: valence = 2; break;
+    default: ADD_FAILURE() << "no valence for element " << atom.element; break;
+    }
+    if (atom.element == 6) return atom.formal_charge != 0 ? valence - 1 : valence;
+    if (atom.formal_charge > 0) return valence + 1;
+    if (atom.formal_charge < 0) return valence - 1;
+    return valence;
+}
+
+int bond_order_sum(const molecule_t *mol, int32_t atom) {
+    int sum = 0;
+    for (int32_t i = 0; i < mol->bond_count; ++i) {
+        const bond_t &bond = mol->bonds[i];
+        if (bond.atom_a != atom && bond.atom_b != atom) continue;
+        sum += bond.type == BOND_DOUBLE ? 2 : bond.type == BOND_TRIPLE ? 3 : 1;
+    }
+    return sum;
+}
+
+// Every formerly aromatic atom has exactly its valence: bonds plus hydrogens.
+void expect_valence_correct(const molecule_t *mol, const std::vector<int> &was_aromatic, const std::string &label) {
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        if (!was_aromatic[i]) continue;
+        const atom_t &atom = mol->atoms[i];
+        EXPECT_EQ(bond_order_sum(mol, i) + atom.h_count, expected_valence(atom))
+            << label << ": atom " << i << " (element " << atom.element << ")";
+    }
+    for (int32_t i = 0; i < mol->bond_count; ++i) {
+        EXPECT_NE(mol->bonds[i].type, BOND_AROMATIC) << label;
+        EXPECT_EQ(mol->bonds[i].aromatic, 0) << label;
+    }
+    for (int32_t i = 0; i < mol->atom_count; ++i) EXPECT_EQ(mol->atoms[i].aromatic, 0) << label;
+}
+
+// The same molecule with its atoms renumbered by `order` (old index of each
+// new position) and its bonds created in `bond_order`.
+molecule_ptr renumbered(const molecule_t *mol, const std::vector<int32_t> &order,
+                        const std::vector<int32_t> &bond_order) {
+    molecule_ptr copy(molecule_new(0, 0));
+    EXPECT_EQ(molecule_reserve_atoms(copy.get(), mol->atom_count), 0);
+    std::vector<int32_t> new_index(order.size());
+    for (size_t p = 0; p < order.size(); ++p) {
+        atom_t atom = mol->atoms[order[p]];
+        atom.index = static_cast<int32_t>(p);
+        atom.degree = 0;
+        atom.smiles_order_count = 0;
+        copy->atoms[p] = atom;
+        new_index[order[p]] = static_cast<int32_t>(p);
+    }
+    copy->atom_count = mol->atom_count;
+    for (int32_t b : bond_order) {
+        const bond_t &bond = mol->bonds[b];
+        EXPECT_GE(molecule_add_bond(copy.get(), new_index[bond.atom_a], new_index[bond.atom_b], bond.type), 0);
+    }
+    return copy;
+}
+
+// The kekulization search as first stated: bonds in bond order, double
+// before single, a double bond accepted while no atom passes its target,
+// and only the complete assignment checked.  Exponential in general; used
+// on small systems to show the pruned search finds the same first answer.
+struct reference_search {
+    const molecule_t *mol;
+    std::vector<int32_t> bonds;
+    std::vector<int> target, count;
+    std::vector<int> value;
+
+    bool run(size_t depth) {
+        if (depth == bonds.size()) {
+            for (size_t i = 0; i < target.size(); ++i)
+                if (target[i] >= 0 && count[i] != target[i]) return false;
+            return true;
+        }
+        const bond_t &bond = mol->bonds[bonds[depth]];
+        ++count[bond.atom_a];
+        ++count[bond.atom_b];
+        value[depth] = 1;
+        if (count[bond.atom_a] <= target[bond.atom_a] && count[bond.atom_b] <= target[bond.atom_b] && run(depth + 1))
+            return true;
+        --count[bond.atom_a];
+        --count[bond.atom_b];
+        value[depth] = 0;
+        return run(depth + 1);
+    }
+};
+
+bond_pairs reference_double_bonds(const molecule_t *mol) {
+    reference_search search{mol, {}, std::vector<int>(mol->atom_count, -1), std::vector<int>(mol->atom_count, 0), {}};
+    for (int32_t i = 0; i < mol->bond_count; ++i) {
+        const bond_t &bond = mol->bonds[i];
+        if (bond.type != BOND_AROMATIC) continue;
+        search.bonds.push_back(i);
+        search.target[bond.atom_a] = kekule_atom_target(mol, bond.atom_a);
+        search.target[bond.atom_b] = kekule_atom_target(mol, bond.atom_b);
+    }
+    search.value.assign(search.bonds.size(), 0);
+    EXPECT_TRUE(search.run(0));
+    bond_pairs pairs;
+    for (int32_t i = 0; i < mol->bond_count; ++i) {
+        const bond_t &bond = mol->bonds[i];
+        if (bond.type == BOND_DOUBLE)
+            pairs.insert({std::min(bond.atom_a, bond.atom_b), std::max(bond.atom_a, bond.atom_b)});
+    }
+    for (size_t k = 0; k < search.bonds.size(); ++k) {
+        const bond_t &bond = mol->bonds[search.bonds[k]];
+        if (search.value[k]) pairs.insert({std::min(bond.atom_a, bond.atom_b), std::max(bond.atom_a, bond.atom_b)});
+    }
+    return pairs;
+}
+
+// A 2-substituted pyrrole carrying `rings` para-phenylene rings, every bond
+// between aromatic atoms aromatic, so the whole molecule is one system.
+std::string pyrrole_phenylene_chain(int rings) {
+    std::string smiles = "c1cc[nH]c1";
+    for (int k = 0; k < rings; ++k) smiles += "c2ccc(cc2)";
+    return smiles;
+}
+
+}  // namespace
+
+struct kekule_case {
+    const char *smiles;
+    bond_pairs doubles;
+};
+
+TEST(Kekulize, FirstAssignmentInBondOrder) {
+    const kekule_case cases[] = {
+        {"c1ccccc1", {{0, 1}, {2, 3}, {4, 5}}},
+        {"c1ccncc1", {{0, 1}, {2, 3}, {4, 5}}},
+        // The nitrogen takes no double bond: 0-1 is tried first and undone.
+        {"c1cc[nH]c1", {{1, 2}, {0, 4}}},
+        // The carbonyl carbon is already double-bonded and takes none inside.
+        {"O=c1cc[nH]cc1", {{0, 1}, {2, 3}, {5, 6}}},
+        {"c1ccc2ccccc2c1", {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}}},
+    };
+    for (const kekule_case &c : cases) {
+        molecule_ptr mol = parse(c.smiles);
+        ASSERT_NE(mol, nullptr);
+        ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK) << c.smiles;
+        EXPECT_EQ(double_bonds(mol.get()), c.doubles) << c.smiles;
+        EXPECT_EQ(atom_flags(mol.get()), std::vector<int>(mol->atom_count, 0)) << c.smiles;
+    }
+}
+
+TEST(Kekulize, NoValidAssignmentLeavesTheMoleculeUnchanged) {
+    for (const char *smiles : {"c1cccc1", "c1ccccc1.c1cccc1", "c1cccn1", "c1ccccc1c1cccc1"}) {
+        molecule_ptr mol = parse(smiles);
+        ASSERT_NE(mol, nullptr);
+        const std::vector<int32_t> types = bond_types(mol.get());
+        const std::vector<int> flags = atom_flags(mol.get());
+        EXPECT_EQ(sanitize_kekulize(mol.get()), ZARET_ERROR_INVALID_INPUT) << smiles;
+        EXPECT_EQ(bond_types(mol.get()), types) << smiles;
+        EXPECT_EQ(atom_flags(mol.get()), flags) << smiles;
+        for (int32_t i = 0; i < mol->bond_count; ++i)
+            if (mol->bonds[i].type == BOND_AROMATIC) {
+                EXPECT_EQ(mol->bonds[i].aromatic, 1) << smiles;
+            }
+    }
+}
+
+TEST(Kekulize, MoleculeWithoutAromaticBondsIsUntouched) {
+    molecule_ptr mol = parse("CC(=O)OC");
+    ASSERT_NE(mol, nullptr);
+    const std::vector<int32_t> types = bond_types(mol.get());
+    EXPECT_EQ(sanitize_kekulize(mol.get()), ZARET_OK);
+    EXPECT_EQ(bond_types(mol.get()), types);
+    EXPECT_EQ(sanitize_kekulize(nullptr), ZARET_ERROR_INVALID_INPUT);
+}
+
+TEST(Kekulize, ClearsAromaticFlagsOutsideTheSystemToo) {
+    molecule_ptr mol = graph(7, cycle_bonds(0, 6), BOND_AROMATIC);
+    for (int32_t i = 0; i < 6; ++i) mol->atoms[i].h_count = 1;
+    mol->atoms[6].aromatic = 1;  // an aromatic atom with no aromatic bond
+    ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK);
+    EXPECT_EQ(atom_flags(mol.get()), std::vector<int>(7, 0));
+    EXPECT_EQ(double_bonds(mol.get()), (bond_pairs{{0, 1}, {2, 3}, {4, 5}}));
+}
+
+// A double bond already joining two atoms of the system counts at both: the
+// ring 0..5 with 0=1 given needs only two more double bonds, 2=3 and 4=5.
+TEST(Kekulize, DoubleBondInsideTheSystemCountsAtBothAtoms) {
+    molecule_ptr mol = graph(6, {});
+    add_bonds(mol.get(), {{0, 1}}, BOND_DOUBLE);
+    add_bonds(mol.get(), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}, BOND_AROMATIC);
+    for (int32_t i = 0; i < 6; ++i) mol->atoms[i].h_count = 1;
+    ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK);
+    EXPECT_EQ(double_bonds(mol.get()), (bond_pairs{{0, 1}, {2, 3}, {4, 5}}));
+    expect_valence_correct(mol.get(), std::vector<int>(6, 1), "ring with one double bond");
+}
+
+// Heterocycles and charged rings kekulize to valence-correct structures in
+// every atom order and bond order.
+TEST(Kekulize, HeterocyclesAreValenceCorrectInEveryAtomOrder) {
+    const char *cases[] = {
+        "c1ccncc1",                                       // pyridine
+        "c1cc[nH]c1",                                     // pyrrole
+        "c1ccoc1",                                        // furan
+        "c1ccsc1",                                        // thiophene
+        "c1cc[se]c1",                                     // selenophene
+        "c1c[nH]cn1",                                     // imidazole
+        "c1cn[nH]c1",                                     // pyrazole
+        "c1nn[nH]n1",                                     // tetrazole
+        "c1ccc2[nH]cnc2c1",                               // benzimidazole
+        "c1ccc2[nH]nnc2c1",                               // benzotriazole
+        "c1cnc2ncncc2n1",                                 // pteridine
+        "c1ncc2[nH]cnc2n1",                               // purine
+        "c1cc[nH+]cc1",                                   // pyridinium
+        "c1cc[o+]cc1",                                    // pyrylium
+        "[O-][n+]1ccccc1",                                // pyridine N-oxide
+        "O=c1cccc[nH]1",                                  // 2-pyridone
+        "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3", // porphine
+        "[cH-]1cccc1",                                    // cyclopentadienyl anion
+        "[cH+]1cccccc1",                                  // tropylium
+        "[n-]1cccc1",                                     // pyrrolide
+        "c1nn[n-]n1",                                     // tetrazolide
+        "O=[n+]1[n-]c(-n2ccnc2)nc2ccc(Cl)cc21",           // benzotriazine oxide anion
+        "Cc1ccc2c(c1)c1ccccc1n2C",                        // carbazole
+        "c1ccc2c(c1)ccc1ccccc12",                         // phenanthrene
+    };
+    std::mt19937 random(12);
+    for (const char *smiles : cases) {
+        molecule_ptr source = parse(smiles);
+        ASSERT_NE(source, nullptr);
+        const std::vector<int> was_aromatic = atom_flags(source.get());
+        for (int trial = 0; trial < 12; ++trial) {
+            std::vector<int32_t> order(source->atom_count), bonds(source->bond_count);
+            std::iota(order.begin(), order.end(), 0);
+            std::iota(bonds.begin(), bonds.end(), 0);
+            if (trial == 1) std::reverse(order.begin(), order.end());
+            if (trial == 2) std::reverse(bonds.begin(), bonds.end());
+            if (trial > 2) {
+                std::shuffle(order.begin(), order.end(), random);
+                std::shuffle(bonds.begin(), bonds.end(), random);
+            }
+            molecule_ptr mol = renumbered(source.get(), order, bonds);
+            std::vector<int> aromatic(mol->atom_count);
+            for (size_t p = 0; p < order.size(); ++p) aromatic[p] = was_aromatic[order[p]];
+            const std::string label = std::string(smiles) + " order " + std::to_string(trial);
+            ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK) << label;
+            expect_valence_correct(mol.get(), aromatic, label);
+        }
+    }
+}
+
+// Porphine: 20 carbons, 4 nitrogens, 14 hydrogens, 11 double bonds.
+TEST(Kekulize, PorphineGetsElevenDoubleBonds) {
+    molecule_ptr mol = parse("c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3");
+    ASSERT_NE(mol, nullptr);
+    int hydrogens = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) hydrogens += mol->atoms[i].h_count;
+    EXPECT_EQ(mol->atom_count, 24);
+    EXPECT_EQ(hydrogens, 14);
+    ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK);
+    EXPECT_EQ(double_bonds(mol.get()).size(), 11u);
+}
+
+// With the pyrrole first in bond order, a search that checks only complete
+// assignments discovers the pyrrole's dead end after every bond of the chain
+// and so re-enumerates the chain for each pyrrole attempt.  The pruned search
+// gives the same bonds, and on a long chain finishes at once.
+TEST(Kekulize, PhenyleneChainMatchesTheUnprunedSearch) {
+    for (int rings = 0; rings <= 3; ++rings) {
+        molecule_ptr mol = parse(pyrrole_phenylene_chain(rings));
+        ASSERT_NE(mol, nullptr);
+        const bond_pairs expected = reference_double_bonds(mol.get());
+        ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK) << rings;
+        EXPECT_EQ(double_bonds(mol.get()), expected) << rings;
+    }
+    // The long chain agrees with the three-ring chain on the pyrrole and the
+    // rings before the last one, whose choice depends on what follows it.
+    molecule_ptr shorter = parse(pyrrole_phenylene_chain(3));
+    molecule_ptr longer = parse(pyrrole_phenylene_chain(8));
+    ASSERT_NE(shorter, nullptr);
+    ASSERT_NE(longer, nullptr);
+    const bond_pairs expected = reference_double_bonds(shorter.get());
+    ASSERT_EQ(sanitize_kekulize(longer.get()), ZARET_OK);
+    std::vector<int> aromatic(longer->atom_count, 1);
+    expect_valence_correct(longer.get(), aromatic, "8-ring chain");
+    const int32_t prefix_atoms = 5 + 2 * 6;  // pyrrole and the first two rings
+    bond_pairs expected_prefix, found_prefix;
+    for (auto pair : expected)
+        if (pair.second < prefix_atoms) expected_prefix.insert(pair);
+    for (auto pair : double_bonds(longer.get()))
+        if (pair.second < prefix_atoms) found_prefix.insert(pair);
+    EXPECT_EQ(found_prefix, expected_prefix);
+}
+
+// A large system without any valid assignment (an odd number of atoms that
+// each need one double bond, the odd ring last in bond order) would take
+// exponential time; the search stops at its bound and reports failure.
+TEST(Kekulize, LargeSystemWithoutAssignmentStopsAtTheBound) {
+    std::string smiles;
+    for (int k = 0; k < 30; ++k) smiles += "c2ccc(cc2)";
+    smiles += "c1cccc1";
+    molecule_ptr mol = parse(smiles);
+    ASSERT_NE(mol, nullptr);
+    const std::vector<int32_t> types = bond_types(mol.get());
+    EXPECT_EQ(sanitize_kekulize(mol.get()), ZARET_ERROR_INVALID_INPUT);
+    EXPECT_EQ(bond_types(mol.get()), types);
+    EXPECT_EQ(atom_flags(mol.get()), std::vector<int>(mol->atom_count, 1));
+}
+
+// Steps back count against the bound: pyrrole needs two of them.
+TEST(Kekulize, BoundCountsStepsBack) {
+    molecule_ptr mol = parse("c1cc[nH]c1");
+    ASSERT_NE(mol, nullptr);
+    EXPECT_EQ(sanitize_kekulize_bounded(mol.get(), 1), ZARET_ERROR_INVALID_INPUT);
+    EXPECT_EQ(mol->bonds[0].type, BOND_AROMATIC);
+    EXPECT_EQ(sanitize_kekulize_bounded(mol.get(), 2), ZARET_OK);
+    EXPECT_EQ(double_bonds(mol.get()), (bond_pairs{{1, 2}, {0, 4}}));
+}
