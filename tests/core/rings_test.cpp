@@ -210,6 +210,65 @@ TEST(FindRings, RerunGivesTheSameResult) {
     expect_consistent(mol.get());
 }
 
+// The plain search, one full breadth-first search per uncovered bond with no
+// bridge or depth shortcuts: the rings it finds (all small here) must be the
+// rings perception stores.
+std::vector<ints> plain_search_rings(molecule_t *mol) {
+    EXPECT_EQ(molecule_find_components(mol), ZARET_OK);
+    const int64_t target = int64_t{mol->component_count} + mol->bond_count - mol->atom_count;
+    std::vector<ints> rings;
+    std::vector<int> in_ring(mol->bond_count, 0);
+    for (int32_t k = 0; k < mol->bond_count && static_cast<int64_t>(rings.size()) < target; ++k) {
+        if (in_ring[k]) continue;
+        const bond_t &bond = mol->bonds[k];
+        std::vector<int> visited(mol->atom_count, 0);
+        ints queue{bond.atom_a}, parent{-1};
+        visited[bond.atom_a] = 1;
+        int32_t found = -1;
+        for (size_t head = 0; head < queue.size() && found < 0; ++head) {
+            const atom_t &atom = mol->atoms[queue[head]];
+            for (int slot = 0; slot < atom.degree && found < 0; ++slot) {
+                const int32_t w = atom.neighbors[slot];
+                if (atom.neighbor_bonds[slot] == k || visited[w]) continue;
+                visited[w] = 1;
+                queue.push_back(w);
+                parent.push_back(static_cast<int32_t>(head));
+                if (w == bond.atom_b) found = static_cast<int32_t>(queue.size()) - 1;
+            }
+        }
+        ints path;
+        for (int32_t entry = found; entry >= 0; entry = parent[entry]) path.push_back(queue[entry]);
+        if (path.size() < 3) continue;
+        for (size_t i = 0; i < path.size(); ++i) {
+            const atom_t &atom = mol->atoms[path[i]];
+            for (int slot = 0; slot < atom.degree; ++slot)
+                if (atom.neighbors[slot] == path[(i + 1) % path.size()]) in_ring[atom.neighbor_bonds[slot]] = 1;
+        }
+        rings.push_back(path);
+    }
+    return rings;
+}
+
+TEST(FindRings, AgreesWithThePlainSearchOnRandomGraphs) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % bound);
+    };
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int32_t n = 2 + next(60);
+        molecule_ptr mol = graph(n, {});
+        // A forest with a few or many extra bonds; some atoms get more than ten.
+        for (int32_t i = 1; i < n; ++i)
+            if (next(10) != 0) molecule_add_bond(mol.get(), next(i), i, BOND_SINGLE);
+        const int32_t extra = next(2) != 0 ? next(4) : next(2 * n);
+        for (int32_t k = 0; k < extra; ++k) molecule_add_bond(mol.get(), next(n), next(n), BOND_SINGLE);
+        const std::vector<ints> want = plain_search_rings(mol.get());
+        ASSERT_EQ(molecule_find_rings(mol.get()), ZARET_OK);
+        ASSERT_EQ(ring_data_of(mol.get(), n).atoms, want) << "trial " << trial;
+    }
+}
+
 // -------------------------------------------------- scratch and heap arrays
 
 // Rings of sizes 3 to 12, fused, spiro-joined and chained in turn, until
