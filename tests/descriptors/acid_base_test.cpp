@@ -42,6 +42,27 @@ TEST(AtomHasDoubleBondTo, WalksEveryListedBond) {
     }
 }
 
+TEST(AtomHasDoubleBondTo, ParsedRingsPerceivedAromaticHaveNoDoubleBonds) {
+    struct parsed_case {
+        const char *smiles;
+        int32_t atom;
+        int element;
+        bool expected;
+    };
+    const parsed_case cases[] = {
+        {"C1=CC=CC=C1", 0, C, false},  // Kekule benzene: ring bonds retyped aromatic
+        {"C=CC=C", 0, C, true},
+        {"O=C1C=CC(=O)C=C1", 1, O, true},  // quinone keeps its C=O
+        {"O=C1C=CC(=O)C=C1", 2, C, true},
+    };
+    for (const parsed_case &c : cases) {
+        char message[256] = "";
+        molecule_ptr mol(smiles_to_molecule(c.smiles, message, sizeof message));
+        ASSERT_TRUE(mol) << c.smiles << ": " << message;
+        EXPECT_EQ(atom_has_double_bond_to(mol.get(), &mol->atoms[c.atom], c.element), c.expected) << c.smiles;
+    }
+}
+
 TEST(AtomHasDoubleBondTo, AtomWithoutNeighbours) {
     molecule_ptr mol = hand_built_molecule({{.element = O, .h_count = 2}}, {});
     ASSERT_TRUE(mol);

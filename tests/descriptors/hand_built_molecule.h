@@ -62,11 +62,3 @@ inline molecule_ptr hand_built_molecule(const std::vector<atom_spec> &atoms,
     mol->ring_count = ring_count;
     return mol;
 }
-
-// Benzene as six aromatic CH atoms joined by aromatic ring bonds (one ring).
-inline molecule_ptr hand_built_benzene() {
-    std::vector<atom_spec> atoms(6, atom_spec{.element = 6, .h_count = 1, .aromatic = 1, .ring_count = 1});
-    std::vector<bond_spec> bonds;
-    for (int32_t i = 0; i < 6; ++i) bonds.push_back({i, (i + 1) % 6, BOND_AROMATIC, 1});
-    return hand_built_molecule(atoms, bonds, 1);
-}

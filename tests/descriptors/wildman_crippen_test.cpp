@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,59 @@ TEST(WildmanCrippenTyping, NeighbourCounts) {
 }
 
 // ---------------------------------------------------------------------------
+// Typing of parsed molecules: rings, aromaticity and hydrogen counts as the
+// parser leaves them.
+
+molecule_ptr parse(const std::string &smiles) {
+    char message[256] = "";
+    molecule_ptr mol(smiles_to_molecule(smiles.c_str(), message, sizeof message));
+    EXPECT_TRUE(mol) << smiles << ": " << message;
+    return mol;
+}
+
+struct smiles_typing_case {
+    const char *smiles;
+    std::vector<int> types;  // in atom order
+};
+
+const smiles_typing_case smiles_typing_cases[] = {
+    {"CCO", {1, 6, 45}},
+    {"OC(C)=O", {51, 26, 1, 50}},                            // acetic acid
+    {"CC(=O)OC", {1, 26, 49, 52, 5}},                        // ester: ether oxygen 52
+    {"Oc1ccccc1", {46, 24, 23, 23, 23, 23, 23}},             // phenol
+    {"c1ccc2ccccc2c1", {23, 23, 23, 25, 23, 23, 23, 23, 25, 23}},  // naphthalene fusion carbons
+    {"c1ccncc1", {23, 23, 23, 37, 23, 23}},                  // pyridine
+    {"c1cc[nH]c1", {23, 23, 23, 35, 23}},                    // pyrrole
+    {"Nc1ccccc1", {34, 24, 23, 23, 23, 23, 23}},             // aniline
+    {"CC(N)=O", {1, 26, 38, 49}},                            // acetamide
+    {"CC#N", {1, 22, 41}},                                   // acetonitrile
+    {"C[N+](=O)[O-]", {5, 40, 49, 56}},                      // nitromethane
+    {"O=c1cc[nH]cc1", {49, 24, 23, 23, 35, 23, 23}},         // aromatic carbon with exocyclic C=O
+    {"C1=CC=CC=C1", {23, 23, 23, 23, 23, 23}},               // Kekule ring perceived aromatic
+    {"O=C1C=CC(=O)C=C1", {49, 26, 16, 16, 26, 49, 16, 16}},  // quinone stays Kekule
+    {"CS(=O)(=O)N", {5, 59, 49, 49, 31}},
+    {"OP(=O)(O)O", {45, 60, 49, 45, 45}},
+    {"FC(F)(F)Cl", {61, 14, 61, 61, 62}},
+    {"CS", {5, 57}},
+    {"C", {1}},
+    {"O", {45}},
+    {"N", {44}},
+    {"[H]", {27}},
+    {"[H][H]", {29, 29}},
+    {"*", {65}},
+    {"B.[Si].[Se].[Na+]", {65, 65, 65, 65}},
+};
+
+TEST(WildmanCrippenTyping, ParsedMolecules) {
+    for (const smiles_typing_case &c : smiles_typing_cases) {
+        SCOPED_TRACE(c.smiles);
+        molecule_ptr mol = parse(c.smiles);
+        ASSERT_TRUE(mol);
+        EXPECT_EQ(atom_types(mol.get()), c.types);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The linear model.
 
 struct logp_case {
@@ -217,31 +272,89 @@ void expect_logp(const logp_case &c) {
     EXPECT_EQ(wildman_crippen_logp(c.mol.get()), with_counts);
 }
 
-// Butane, with its middle bond written plain or with a direction mark.
-molecule_ptr hand_built_butane(int32_t middle_bond_type) {
-    return hand_built_molecule({{.element = C, .h_count = 3}, {.element = C, .h_count = 2},
-                                {.element = C, .h_count = 2}, {.element = C, .h_count = 3}},
-                               {{0, 1}, {1, 2, middle_bond_type}, {2, 3}});
+TEST(WildmanCrippenLogP, ParsedMolecules) {
+    struct smiles_logp_case {
+        const char *smiles;
+        double logp;
+        int hydrogens_on_n_o, n_o_atoms, aromatic_atoms, rotatable_bonds;
+    };
+    const smiles_logp_case cases[] = {
+        {"", 1.3924, 0, 0, 0, 0},
+        {"c1ccccc1", 1.7898, 0, 0, 6, 0},
+        {"CCO", 0.2410, 1, 1, 0, 0},
+        {"O", -0.2502, 2, 1, 0, 0},
+        {"[H]O[H]", -2.6790, 0, 1, 0, 0},
+        // 1.3924 + 2*1.0723 + 2*1.1346 + 2*0.6256 - 12*0.3886 = 2.3942, + 2 rotatable bonds
+        {"CCC=CCC", 2.5020, 0, 0, 0, 2},
+        // the same bonds written with direction marks are not rotatable
+        {"CC/C=C/CC", 2.3942, 0, 0, 0, 0},
+        {"CC\\C=C\\CC", 2.3942, 0, 0, 0, 0},
+        // 1.3924 + 8*0.8438 + 2*0.8701 - 8*0.5653 - 2*1.0047 - 2*0.2689: two rings, two groups of five
+        {"c1ccc2ccccc2c1", 2.8134, 0, 0, 10, 0},
+        // 1.3924 + 12*0.8438 - 10*0.5653 - 2*1.0047 - 2*0.2689 = 3.3178, + the written single bond
+        {"c1ccccc1-c1ccccc1", 3.3717, 0, 0, 12, 1},
+        {"c1ccccc1c1ccccc1", 3.3178, 0, 0, 12, 0},  // unwritten bond between aromatic atoms is aromatic
+        // 2,2'-bifuran, two five-membered aromatic rings:
+        // ((1.3924 + 8*0.8438 + 2*0.0090 - 6*0.5653 - 2*1.0047) - 2*0.2689) + 2*0.1247 + 0.0539
+        {"o1cccc1-c1ccco1", 2.5251, 0, 2, 10, 1},
+        // acetanilide: types 1, 26, 49, 38, 24 and 5*23; hydrogens 3*27, 1*29 (on N), 5*30;
+        // (1.2144 + ((1.2680 - 1.0047) - 0.2689)) + 2*0.1247 + 2*0.0539 (C(=O)-N and N-c)
+        {"CC(=O)Nc1ccccc1", 1.5660, 1, 2, 6, 2},
+        // decalin: 8*1.1346 + 2*1.0277 - 18*0.3886 and two rings, no rotatable ring bond
+        {"C1CCC2CCCCC2C1", 3.5204, 0, 0, 0, 0},
+    };
+    for (const smiles_logp_case &c : cases) {
+        expect_logp({c.smiles, parse(c.smiles), c.logp, c.hydrogens_on_n_o, c.n_o_atoms, c.aromatic_atoms,
+                     c.rotatable_bonds});
+    }
 }
 
-TEST(WildmanCrippenLogP, HandBuiltMolecules) {
-    logp_case cases[] = {
-        {"no atoms", hand_built_molecule({}, {}), 1.3924, 0, 0, 0, 0},
-        // 1.3924 + 0.8438*6 - 0.5653*6 - 1.0047 - 0.2689
-        {"benzene", hand_built_benzene(), 1.7898, 0, 0, 6, 0},
-        {"ethanol",
-         hand_built_molecule({{.element = C, .h_count = 3}, {.element = C, .h_count = 2}, {.element = O, .h_count = 1}},
-                             {{0, 1}, {1, 2}}),
-         0.2410, 1, 1, 0, 0},
-        {"water as one atom", hand_built_molecule({{.element = O, .h_count = 2}}, {}), -0.2502, 2, 1, 0, 0},
-        {"water with hydrogen atoms",
-         hand_built_molecule({{.element = H}, {.element = O}, {.element = H}}, {{0, 1}, {1, 2}}), -2.6790, 0, 1, 0, 0},
-        // 1.3924 + 2*1.0723 + 2*1.1346 - 10*0.3886 = 1.9202, plus one rotatable bond.
-        {"butane", hand_built_butane(BOND_SINGLE), 1.9741, 0, 0, 0, 1},
-        {"butane, middle bond written with a slash", hand_built_butane(BOND_UP), 1.9202, 0, 0, 0, 0},
-        {"butane, middle bond written with a backslash", hand_built_butane(BOND_DOWN), 1.9202, 0, 0, 0, 0},
-    };
-    for (const logp_case &c : cases) expect_logp(c);
+// Over thousands of real molecules the model must follow measured logP; a
+// misplaced contribution or a typing rule gone wrong shows up here first
+// (the model gives r = 0.81 and a mean absolute error of 0.78 log units).
+TEST(WildmanCrippenLogP, FollowsMeasuredLogPOfTheOperaSet) {
+    std::ifstream in(std::string(ZARET_TEST_DATA_DIR) + "/logp_opera.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::getline(in, line);  // header
+    double sum_x = 0, sum_y = 0, sum_xx = 0, sum_yy = 0, sum_xy = 0, sum_abs_error = 0;
+    int n = 0;
+    while (std::getline(in, line)) {
+        size_t comma = line.rfind(',');
+        ASSERT_NE(comma, std::string::npos);
+        molecule_ptr mol = parse(line.substr(0, comma));
+        ASSERT_TRUE(mol);
+        double x = wildman_crippen_logp(mol.get());
+        double y = std::stod(line.substr(comma + 1));
+        ASSERT_TRUE(std::isfinite(x)) << line;
+        sum_x += x;
+        sum_y += y;
+        sum_xx += x * x;
+        sum_yy += y * y;
+        sum_xy += x * y;
+        sum_abs_error += std::fabs(x - y);
+        ++n;
+    }
+    ASSERT_GT(n, 13000);
+    double r = (n * sum_xy - sum_x * sum_y) /
+               std::sqrt((n * sum_xx - sum_x * sum_x) * (n * sum_yy - sum_y * sum_y));
+    EXPECT_GT(r, 0.79);
+    EXPECT_LT(sum_abs_error / n, 0.82);
+}
+
+TEST(WildmanCrippenLogP, ThroughTheRegistry) {
+    descriptors_init();
+    const descriptor_def_t *def = descriptor_get("WCLogP");
+    ASSERT_NE(def, nullptr);
+    EXPECT_STREQ(def->description, "Wildman-Crippen LogP (linear model)");
+    EXPECT_EQ(def->category, 2);
+    EXPECT_EQ(def->value_type, DESC_VALUE_DOUBLE);
+    molecule_ptr mol = parse("CC(=O)Nc1ccccc1");
+    ASSERT_TRUE(mol);
+    descriptor_value_t value{};
+    ASSERT_EQ(descriptor_compute(mol.get(), "WCLogP", &value), 0);
+    EXPECT_EQ(value.d, wildman_crippen_logp(mol.get()));
+    descriptors_cleanup();
 }
 
 // Lone aromatic carbons (type 23, no hydrogens): only whole groups of five
@@ -261,7 +374,7 @@ TEST(WildmanCrippenLogP, AromaticCorrectionPerWholeGroupOfFive) {
 }
 
 TEST(WildmanCrippenLogP, NullArgumentsWriteNothing) {
-    molecule_ptr mol = hand_built_benzene();
+    molecule_ptr mol = parse("c1ccccc1");
     descriptor_value_t value;
     value.d = 42.0;
     EXPECT_EQ(compute_wclogp(nullptr, &value), -1);
