@@ -237,7 +237,7 @@ int crippen_type_oxygen(const molecule_t *mol, const atom_t *atom) {
     }
     int hydrogens = total_hydrogens(mol, atom);
     if (hydrogens > 0) return hydroxyl_oxygen_type(mol, atom);
-    if (hydrogens == 0 && heavy_degree == 2) return has_carbonyl_carbon_neighbor(mol, atom) ? 52 : 47;
+    if (heavy_degree == 2) return has_carbonyl_carbon_neighbor(mol, atom) ? 52 : 47;  // ester or ether
     return 56;
 }
 
