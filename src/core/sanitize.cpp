@@ -23,6 +23,10 @@ bool listed(const std::array<int32_t, N> &elements, int32_t element) {
     return std::find(elements.begin(), elements.end(), element) != elements.end();
 }
 
+bool is_single(int32_t type) {
+    return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN || type == BOND_EXPLICIT_SINGLE;
+}
+
 bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
 
 const sanitize_options &options_or_default(const sanitize_options *options) {
@@ -302,6 +306,17 @@ int sanitize_normalize(molecule_t *mol) {
         int32_t first_bond = nitrogen.neighbor_bonds[slots[0]];
         int32_t second_bond = nitrogen.neighbor_bonds[slots[1]];
         if (first_bond < 0 || first_bond >= mol->bond_count || second_bond < 0 || second_bond >= mol->bond_count)
+            continue;
+        // A group already in the charge-separated form stays as written:
+        // rewriting it would only move the charge to the other oxygen and
+        // leave the brackets of "[O-]" on the double-bonded one ("=[O]"), so
+        // a sanitized text would not read back to itself.
+        auto separated = [&](const atom_t &double_o, int32_t double_bond, const atom_t &single_o, int32_t single_bond) {
+            return mol->bonds[double_bond].type == BOND_DOUBLE && double_o.formal_charge == 0 &&
+                   is_single(mol->bonds[single_bond].type) && single_o.formal_charge == -1;
+        };
+        if (nitrogen.formal_charge == 1 && (separated(first, first_bond, second, second_bond) ||
+                                            separated(second, second_bond, first, first_bond)))
             continue;
         nitrogen.formal_charge = 1;
         first.formal_charge = 0;
