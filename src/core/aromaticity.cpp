@@ -5,14 +5,6 @@
 
 namespace {
 
-constexpr int32_t ELEMENT_H = 1;
-constexpr int32_t ELEMENT_B = 5;
-constexpr int32_t ELEMENT_C = 6;
-constexpr int32_t ELEMENT_N = 7;
-constexpr int32_t ELEMENT_O = 8;
-constexpr int32_t ELEMENT_P = 15;
-constexpr int32_t ELEMENT_S = 16;
-
 // Bond order for the hydrogen count: aromatic and directional bonds count 1.
 int bond_order(int32_t type) {
     switch (type) {

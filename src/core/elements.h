@@ -24,3 +24,16 @@ extern const element_info element_table[ELEMENT_COUNT];
 // Atomic number whose symbol equals the text exactly, letter case included
 // ("Cl" 17; "CL", "cl" 0).  "*", an empty text, null and unknown texts give 0.
 int32_t element_from_symbol(const char *symbol);
+
+// Atomic numbers that the chemistry rules of the library name.
+inline constexpr int32_t ELEMENT_H = 1;
+inline constexpr int32_t ELEMENT_B = 5;
+inline constexpr int32_t ELEMENT_C = 6;
+inline constexpr int32_t ELEMENT_N = 7;
+inline constexpr int32_t ELEMENT_O = 8;
+inline constexpr int32_t ELEMENT_F = 9;
+inline constexpr int32_t ELEMENT_P = 15;
+inline constexpr int32_t ELEMENT_S = 16;
+inline constexpr int32_t ELEMENT_CL = 17;
+inline constexpr int32_t ELEMENT_BR = 35;
+inline constexpr int32_t ELEMENT_I = 53;

@@ -12,29 +12,19 @@
 #include <cstring>
 #include <utility>
 
+#include "core/elements.h"
 #include "core/molecule.h"
 #include "descriptors/families.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
 
-constexpr int32_t HYDROGEN = 1;
-constexpr int32_t CARBON = 6;
-constexpr int32_t NITROGEN = 7;
-constexpr int32_t OXYGEN = 8;
-constexpr int32_t FLUORINE = 9;
-constexpr int32_t PHOSPHORUS = 15;
-constexpr int32_t SULFUR = 16;
-constexpr int32_t CHLORINE = 17;
-constexpr int32_t BROMINE = 35;
-constexpr int32_t IODINE = 53;
-
-bool is_heavy(const atom_t &atom) { return atom.element != HYDROGEN; }
+bool is_heavy(const atom_t &atom) { return atom.element != ELEMENT_H; }
 bool is_halogen(int32_t element) {
-    return element == FLUORINE || element == CHLORINE || element == BROMINE || element == IODINE;
+    return element == ELEMENT_F || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
 }
 // Neither carbon nor hydrogen; a "*" atom (element 0) counts.
-bool is_hetero(int32_t element) { return element != CARBON && element != HYDROGEN; }
+bool is_hetero(int32_t element) { return element != ELEMENT_C && element != ELEMENT_H; }
 bool is_plain_single(int32_t type) { return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN; }
 
 // Listed neighbours of an atom: the first `degree` entries of its neighbour
@@ -64,16 +54,16 @@ atom_facts facts_of(const molecule_t &mol, const atom_t &atom) {
     for (int k = 0; k < listed; ++k) {
         const int32_t neighbour = mol.atoms[atom.neighbors[k]].element;
         const int32_t type = mol.bonds[atom.neighbor_bonds[k]].type;
-        if (neighbour == HYDROGEN) {
+        if (neighbour == ELEMENT_H) {
             ++facts.total_hydrogens;
         } else {
             ++facts.heavy_degree;
         }
-        if (neighbour == CARBON) ++facts.carbon_neighbours;
-        if (neighbour == OXYGEN) ++facts.oxygen_neighbours;
+        if (neighbour == ELEMENT_C) ++facts.carbon_neighbours;
+        if (neighbour == ELEMENT_O) ++facts.oxygen_neighbours;
         if (type == BOND_DOUBLE) {
             facts.has_double = true;
-            if (neighbour == OXYGEN) ++facts.double_bonds_to_oxygen;
+            if (neighbour == ELEMENT_O) ++facts.double_bonds_to_oxygen;
         }
         if (type == BOND_TRIPLE) facts.has_triple = true;
         if (is_plain_single(type)) facts.has_plain_single = true;
@@ -97,7 +87,7 @@ template <int32_t Z>
 int64_t is_element(const atom_t &atom) { return atom.element == Z; }
 
 // Hydrogen atoms count themselves; every other atom its attached hydrogens.
-int64_t hydrogens(const atom_t &atom) { return atom.element == HYDROGEN ? 1 : atom.h_count; }
+int64_t hydrogens(const atom_t &atom) { return atom.element == ELEMENT_H ? 1 : atom.h_count; }
 int64_t heteroatom(const atom_t &atom) { return is_hetero(atom.element); }
 int64_t halogen(const atom_t &atom) { return is_halogen(atom.element); }
 int64_t heavy_atom(const atom_t &atom) { return is_heavy(atom); }
@@ -108,30 +98,30 @@ int64_t chain_atom(const atom_t &atom) { return is_heavy(atom) && atom.ring_coun
 int64_t terminal_atom(const atom_t &atom) { return is_heavy(atom) && atom.degree == 1; }
 int64_t branch_point(const atom_t &atom) { return is_heavy(atom) && atom.degree > 2; }
 int64_t bridgehead_atom(const atom_t &atom) { return is_heavy(atom) && atom.ring_count >= 2 && atom.degree >= 3; }
-int64_t spiro_atom(const atom_t &atom) { return atom.element == CARBON && atom.ring_count == 2 && atom.degree == 4; }
+int64_t spiro_atom(const atom_t &atom) { return atom.element == ELEMENT_C && atom.ring_count == 2 && atom.degree == 4; }
 // Every nitrogen and oxygen, whatever its hydrogens or charge.
-int64_t hbond_acceptor(const atom_t &atom) { return atom.element == NITROGEN || atom.element == OXYGEN; }
+int64_t hbond_acceptor(const atom_t &atom) { return atom.element == ELEMENT_N || atom.element == ELEMENT_O; }
 int64_t charged_atom(const atom_t &atom) { return atom.formal_charge != 0; }
 int64_t positive_atom(const atom_t &atom) { return atom.formal_charge > 0; }
 int64_t negative_atom(const atom_t &atom) { return atom.formal_charge < 0; }
 int64_t formal_charge(const atom_t &atom) { return atom.formal_charge; }
 // Any chirality mark written in the SMILES, true stereocentre or not.
 int64_t chirality_mark(const atom_t &atom) { return atom.chirality != 0; }
-int64_t aromatic_nitrogen(const atom_t &atom) { return atom.element == NITROGEN && atom.aromatic != 0; }
-int64_t aliphatic_carbon(const atom_t &atom) { return atom.element == CARBON && atom.aromatic == 0; }
-int64_t aromatic_carbon(const atom_t &atom) { return atom.element == CARBON && atom.aromatic != 0; }
+int64_t aromatic_nitrogen(const atom_t &atom) { return atom.element == ELEMENT_N && atom.aromatic != 0; }
+int64_t aliphatic_carbon(const atom_t &atom) { return atom.element == ELEMENT_C && atom.aromatic == 0; }
+int64_t aromatic_carbon(const atom_t &atom) { return atom.element == ELEMENT_C && atom.aromatic != 0; }
 int64_t polar_atom(const atom_t &atom) {
-    return atom.element == NITROGEN || atom.element == OXYGEN || atom.element == SULFUR;
+    return atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S;
 }
-int64_t explicit_hydrogen(const atom_t &atom) { return atom.element == HYDROGEN; }
+int64_t explicit_hydrogen(const atom_t &atom) { return atom.element == ELEMENT_H; }
 
 // Double-bond equivalents, (2C + N - X - H + 2) / 2: each atom's share of the
 // numerator.  Halogens take no share of their own hydrogens; oxygen, sulfur,
 // "*" and all other elements add only their hydrogens.
 int64_t unsaturation_share(const atom_t &atom) {
-    if (atom.element == HYDROGEN) return -1;
-    if (atom.element == CARBON) return 2 - int64_t{atom.h_count};
-    if (atom.element == NITROGEN) return 1 - int64_t{atom.h_count};
+    if (atom.element == ELEMENT_H) return -1;
+    if (atom.element == ELEMENT_C) return 2 - int64_t{atom.h_count};
+    if (atom.element == ELEMENT_N) return 1 - int64_t{atom.h_count};
     if (is_halogen(atom.element)) return -1;
     return -int64_t{atom.h_count};
 }
@@ -141,51 +131,51 @@ int64_t unsaturation_from_shares(int64_t shares) { return (shares + 2) / 2; }
 // --- Terms that need the atom's neighbourhood ---------------------------
 
 int64_t sp3_carbon(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && f.atom->aromatic == 0 && !f.has_double && !f.has_triple;
+    return f.atom->element == ELEMENT_C && f.atom->aromatic == 0 && !f.has_double && !f.has_triple;
 }
 int64_t sp2_carbon(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && (f.atom->aromatic != 0 || (f.has_double && !f.has_triple));
+    return f.atom->element == ELEMENT_C && (f.atom->aromatic != 0 || (f.has_double && !f.has_triple));
 }
 // A triple bond makes an sp carbon whatever its aromatic flag says.
-int64_t sp_carbon(const molecule_t &, const atom_facts &f) { return f.atom->element == CARBON && f.has_triple; }
+int64_t sp_carbon(const molecule_t &, const atom_facts &f) { return f.atom->element == ELEMENT_C && f.has_triple; }
 int64_t quaternary_carbon(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && f.heavy_degree == 4;
+    return f.atom->element == ELEMENT_C && f.heavy_degree == 4;
 }
 int64_t hbond_donor(const molecule_t &, const atom_facts &f) {
     return hbond_acceptor(*f.atom) && f.total_hydrogens > 0;
 }
 int64_t primary_amine(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == NITROGEN && f.atom->aromatic == 0 && f.heavy_degree == 1 && f.total_hydrogens >= 2;
+    return f.atom->element == ELEMENT_N && f.atom->aromatic == 0 && f.heavy_degree == 1 && f.total_hydrogens >= 2;
 }
 int64_t secondary_amine(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == NITROGEN && f.atom->aromatic == 0 && f.heavy_degree == 2 && f.total_hydrogens == 1;
+    return f.atom->element == ELEMENT_N && f.atom->aromatic == 0 && f.heavy_degree == 2 && f.total_hydrogens == 1;
 }
 int64_t tertiary_amine(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == NITROGEN && f.atom->aromatic == 0 && f.heavy_degree == 3 && f.total_hydrogens == 0;
+    return f.atom->element == ELEMENT_N && f.atom->aromatic == 0 && f.heavy_degree == 3 && f.total_hydrogens == 0;
 }
 int64_t hydroxyl(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == OXYGEN && f.heavy_degree == 1 && f.total_hydrogens >= 1;
+    return f.atom->element == ELEMENT_O && f.heavy_degree == 1 && f.total_hydrogens >= 1;
 }
 // C(=O)-O-H: a carbonyl carbon with a plain single bond to an oxygen that
 // carries hydrogen.  Each carbon counts once.
 int64_t carboxyl(const molecule_t &mol, const atom_facts &f) {
-    if (f.atom->element != CARBON || f.double_bonds_to_oxygen == 0) return 0;
+    if (f.atom->element != ELEMENT_C || f.double_bonds_to_oxygen == 0) return 0;
     return any_listed_neighbour(mol, *f.atom, [&](const atom_t &n, const bond_t &bond) {
-        return n.element == OXYGEN && is_plain_single(bond.type) && facts_of(mol, n).total_hydrogens >= 1;
+        return n.element == ELEMENT_O && is_plain_single(bond.type) && facts_of(mol, n).total_hydrogens >= 1;
     });
 }
 // C-O-C: an oxygen without hydrogens or double bonds between exactly two
 // carbons (further neighbours of other elements are allowed).
 int64_t ether(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == OXYGEN && f.atom->aromatic == 0 && f.total_hydrogens == 0 && !f.has_double &&
+    return f.atom->element == ELEMENT_O && f.atom->aromatic == 0 && f.total_hydrogens == 0 && !f.has_double &&
            f.carbon_neighbours == 2;
 }
 // C(=O)-O-R: a carbonyl carbon with a plain single bond to an oxygen that has
 // no hydrogens and one more heavy neighbour.
 int64_t ester(const molecule_t &mol, const atom_facts &f) {
-    if (f.atom->element != CARBON || f.double_bonds_to_oxygen == 0) return 0;
+    if (f.atom->element != ELEMENT_C || f.double_bonds_to_oxygen == 0) return 0;
     return any_listed_neighbour(mol, *f.atom, [&](const atom_t &n, const bond_t &bond) {
-        if (n.element != OXYGEN || !is_plain_single(bond.type)) return false;
+        if (n.element != ELEMENT_O || !is_plain_single(bond.type)) return false;
         const atom_facts oxygen = facts_of(mol, n);
         return oxygen.total_hydrogens == 0 && oxygen.heavy_degree == 2;
     });
@@ -193,30 +183,30 @@ int64_t ester(const molecule_t &mol, const atom_facts &f) {
 // C(=O)-N: a carbonyl carbon bonded to a nitrogen by anything but a double or
 // triple bond (aromatic bonds included).
 int64_t amide(const molecule_t &mol, const atom_facts &f) {
-    if (f.atom->element != CARBON || f.double_bonds_to_oxygen == 0) return 0;
+    if (f.atom->element != ELEMENT_C || f.double_bonds_to_oxygen == 0) return 0;
     return any_listed_neighbour(mol, *f.atom, [](const atom_t &n, const bond_t &bond) {
-        return n.element == NITROGEN && bond.type != BOND_DOUBLE && bond.type != BOND_TRIPLE;
+        return n.element == ELEMENT_N && bond.type != BOND_DOUBLE && bond.type != BOND_TRIPLE;
     });
 }
 // A positive nitrogen with two oxygens: the charge-separated form; "N(=O)=O" is not counted.
 int64_t nitro(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == NITROGEN && f.atom->formal_charge > 0 && f.oxygen_neighbours == 2;
+    return f.atom->element == ELEMENT_N && f.atom->formal_charge > 0 && f.oxygen_neighbours == 2;
 }
 int64_t thiol(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == SULFUR && f.heavy_degree == 1 && f.total_hydrogens >= 1;
+    return f.atom->element == ELEMENT_S && f.heavy_degree == 1 && f.total_hydrogens >= 1;
 }
 int64_t sulfone(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == SULFUR && f.double_bonds_to_oxygen == 2;
+    return f.atom->element == ELEMENT_S && f.double_bonds_to_oxygen == 2;
 }
 int64_t methyl(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && f.heavy_degree == 1 && f.total_hydrogens == 3;
+    return f.atom->element == ELEMENT_C && f.heavy_degree == 1 && f.total_hydrogens == 3;
 }
 // Chain methylenes only: ring CH2 groups are left out.
 int64_t methylene(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && f.atom->ring_count == 0 && f.heavy_degree == 2 && f.total_hydrogens == 2;
+    return f.atom->element == ELEMENT_C && f.atom->ring_count == 0 && f.heavy_degree == 2 && f.total_hydrogens == 2;
 }
 int64_t methine(const molecule_t &, const atom_facts &f) {
-    return f.atom->element == CARBON && f.atom->aromatic == 0 && f.heavy_degree == 3 && f.total_hydrogens == 1;
+    return f.atom->element == ELEMENT_C && f.atom->aromatic == 0 && f.heavy_degree == 3 && f.total_hydrogens == 1;
 }
 template <int HeavyDegree>
 int64_t heavy_degree_of(const molecule_t &, const atom_facts &f) {
@@ -256,10 +246,10 @@ bool joins(const molecule_t &mol, const bond_t &bond, int32_t first, int32_t sec
     return (a == first && b == second) || (a == second && b == first);
 }
 int64_t carbonyl(const molecule_t &mol, const bond_t &bond) {
-    return bond.type == BOND_DOUBLE && joins(mol, bond, CARBON, OXYGEN);
+    return bond.type == BOND_DOUBLE && joins(mol, bond, ELEMENT_C, ELEMENT_O);
 }
 int64_t nitrile(const molecule_t &mol, const bond_t &bond) {
-    return bond.type == BOND_TRIPLE && joins(mol, bond, CARBON, NITROGEN);
+    return bond.type == BOND_TRIPLE && joins(mol, bond, ELEMENT_C, ELEMENT_N);
 }
 int64_t stereo_bond(const molecule_t &, const bond_t &bond) { return bond.stereo != 0; }
 
@@ -302,7 +292,7 @@ int64_t saturated_ring(const molecule_t &mol, const ring_t &ring) {
 int64_t carbocycle(const molecule_t &mol, const ring_t &ring) {
     const int entries = ring_entries(ring);
     for (int i = 0; i < entries; ++i) {
-        if (mol.atoms[ring.atoms[i]].element != CARBON) return 0;
+        if (mol.atoms[ring.atoms[i]].element != ELEMENT_C) return 0;
     }
     return 1;
 }
@@ -353,16 +343,16 @@ constexpr slot_rule whole_molecule(molecule_value value) { return {.over = tally
 
 constexpr std::array<slot_rule, ATOM_COUNT_BATCH_SLOTS> slot_rules = [] {
     std::array<slot_rule, ATOM_COUNT_BATCH_SLOTS> r{};
-    r[SLOT_CARBON] = over_atoms(is_element<CARBON>);
+    r[SLOT_CARBON] = over_atoms(is_element<ELEMENT_C>);
     r[SLOT_HYDROGEN] = over_atoms(hydrogens);
-    r[SLOT_OXYGEN] = over_atoms(is_element<OXYGEN>);
-    r[SLOT_NITROGEN] = over_atoms(is_element<NITROGEN>);
-    r[SLOT_PHOSPHORUS] = over_atoms(is_element<PHOSPHORUS>);
-    r[SLOT_SULFUR] = over_atoms(is_element<SULFUR>);
-    r[SLOT_CHLORINE] = over_atoms(is_element<CHLORINE>);
-    r[SLOT_BROMINE] = over_atoms(is_element<BROMINE>);
-    r[SLOT_IODINE] = over_atoms(is_element<IODINE>);
-    r[SLOT_FLUORINE] = over_atoms(is_element<FLUORINE>);
+    r[SLOT_OXYGEN] = over_atoms(is_element<ELEMENT_O>);
+    r[SLOT_NITROGEN] = over_atoms(is_element<ELEMENT_N>);
+    r[SLOT_PHOSPHORUS] = over_atoms(is_element<ELEMENT_P>);
+    r[SLOT_SULFUR] = over_atoms(is_element<ELEMENT_S>);
+    r[SLOT_CHLORINE] = over_atoms(is_element<ELEMENT_CL>);
+    r[SLOT_BROMINE] = over_atoms(is_element<ELEMENT_BR>);
+    r[SLOT_IODINE] = over_atoms(is_element<ELEMENT_I>);
+    r[SLOT_FLUORINE] = over_atoms(is_element<ELEMENT_F>);
     r[SLOT_HETEROATOMS] = over_atoms(heteroatom);
     r[SLOT_HALOGENS] = over_atoms(halogen);
     r[SLOT_ATOMS] = over_atoms(heavy_atom);

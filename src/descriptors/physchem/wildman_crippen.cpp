@@ -6,21 +6,11 @@
 // or triple: a Kekule ring that was perceived aromatic carries BOND_AROMATIC.
 #include "descriptors/physchem/wildman_crippen.h"
 
+#include "core/elements.h"
 #include "descriptors/constitutional/acid_base.h"
 #include "descriptors/families.h"
 
 namespace {
-
-constexpr int ELEMENT_H = 1;
-constexpr int ELEMENT_C = 6;
-constexpr int ELEMENT_N = 7;
-constexpr int ELEMENT_O = 8;
-constexpr int ELEMENT_F = 9;
-constexpr int ELEMENT_P = 15;
-constexpr int ELEMENT_S = 16;
-constexpr int ELEMENT_CL = 17;
-constexpr int ELEMENT_BR = 35;
-constexpr int ELEMENT_I = 53;
 
 constexpr int TYPE_OTHER_ELEMENT = 65;
 
