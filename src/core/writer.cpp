@@ -1,0 +1,765 @@
+#include "writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "elements.h"
+#include "heap_array.h"
+#include "parity.h"
+#include "scratch.h"
+
+namespace {
+
+constexpr int32_t HYDROGENS = -1;         // a centre's hydrogens in a neighbour order
+constexpr int32_t UNFILLED = -2;          // reference position with no recorded neighbour
+constexpr int32_t TETRAHEDRAL_ENTRIES = 4;
+
+// ---------------------------------------------------------------- working data
+
+struct neighbor_entry {
+    int32_t atom;
+    int32_t bond;
+};
+
+// One atom of the first pass waiting on the explicit stack: its neighbours in
+// neighbour order and the next one to try.
+struct branch_frame {
+    int32_t atom;
+    int32_t next;
+    int32_t count;
+    int32_t last_child;
+    neighbor_entry neighbors[MAX_NEIGHBORS];
+};
+
+// A growable array of plain records (malloc based: nothing throws).
+template <typename T>
+struct growable {
+    T *data = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    growable() = default;
+    growable(const growable &) = delete;
+    growable &operator=(const growable &) = delete;
+    ~growable() { std::free(data); }
+    bool push(const T &value) {
+        if (count == capacity) {
+            int64_t grown = grown_capacity(capacity > 0 ? capacity : 32, int64_t{count} + 1, sizeof(T));
+            if (grown < 0) return false;
+            void *p = std::realloc(data, sizeof(T) * static_cast<size_t>(grown));
+            if (p == nullptr) return false;
+            data = static_cast<T *>(p);
+            capacity = static_cast<int32_t>(grown);
+        }
+        data[count++] = value;
+        return true;
+    }
+};
+
+// Per-atom working arrays of one run; every entry -1 until set.
+struct run_arrays {
+    int32_t atom_count = 0;
+    const int32_t *canon_position = nullptr;  // second neighbour-order key, or null: atom index
+    int32_t *preorder = nullptr;              // position of the atom in the text
+    int32_t *parent = nullptr;                // tree parent, -1 for a component's first atom
+    int32_t *parent_bond = nullptr;
+    int32_t *first_child = nullptr;
+    int32_t *next_sibling = nullptr;
+    int32_t *opening_head = nullptr;          // first record opened at the atom
+    int32_t *closing_head = nullptr;          // first record closed at the atom
+    int32_t *opening_next = nullptr;          // per record: next record opened at the same atom
+    int32_t *closing_next = nullptr;
+    const uint8_t *written_single = nullptr;  // per bond: aromatic bond written as single, or null
+};
+
+bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
+bool valid_bond(const molecule_t *mol, int32_t bond) { return bond >= 0 && bond < mol->bond_count; }
+
+int32_t listed_degree(const atom_t &atom) {
+    return atom.degree < 0 ? 0 : (atom.degree > MAX_NEIGHBORS ? MAX_NEIGHBORS : atom.degree);
+}
+
+int32_t flipped_direction(int32_t direction) { return direction == BOND_UP ? BOND_DOWN : BOND_UP; }
+
+// ---------------------------------------------------------------- output text
+
+// Makes room for k more characters and the terminating zero.  A failed
+// enlargement marks the run failed: a cut text is never returned.
+bool writer_reserve(writer_state *state, size_t k) {
+    if (state->failed) return false;
+    if (state->length + k + 1 < state->capacity) return true;
+    size_t capacity = state->capacity > 0 ? state->capacity : WRITER_INITIAL_CAPACITY;
+    while (capacity <= state->length + k + 1) {
+        if (capacity > SIZE_MAX / 2) {
+            state->failed = 1;
+            return false;
+        }
+        capacity *= 2;
+    }
+    void *grown = std::realloc(state->buffer, capacity);
+    if (grown == nullptr) {
+        state->failed = 1;
+        return false;
+    }
+    state->buffer = static_cast<char *>(grown);
+    state->capacity = capacity;
+    return true;
+}
+
+void writer_put_text(writer_state *state, const char *text, size_t k) {
+    if (k == 0 || !writer_reserve(state, k)) return;
+    std::memcpy(state->buffer + state->length, text, k);
+    state->length += k;
+    state->buffer[state->length] = '\0';
+}
+
+void writer_put_char(writer_state *state, char c) { writer_put_text(state, &c, 1); }
+
+void writer_put_string(writer_state *state, const char *text) { writer_put_text(state, text, std::strlen(text)); }
+
+void writer_put_int(writer_state *state, int32_t value) {
+    char text[16];
+    int k = std::snprintf(text, sizeof text, "%d", value);
+    if (k > 0) writer_put_text(state, text, static_cast<size_t>(k));
+}
+
+// Digits below 10 are one character, 10 to 99 "%" and two digits.
+void writer_put_digit(writer_state *state, int32_t digit) {
+    if (digit < 10) {
+        writer_put_char(state, static_cast<char>('0' + digit));
+    } else {
+        const char text[3] = {'%', static_cast<char>('0' + digit / 10), static_cast<char>('0' + digit % 10)};
+        writer_put_text(state, text, 3);
+    }
+}
+
+// ---------------------------------------------------------------- atoms
+
+// Elements whose aromatic form the SMILES reader accepts in lower case
+// (b c n o p s bare or in brackets; se and as only in brackets).
+bool has_lower_case_form(int32_t element) {
+    switch (element) {
+    case 5: case 6: case 7: case 8: case 15: case 16: case 33: case 34: return true;
+    default: return false;
+    }
+}
+
+bool written_in_lower_case(const writer_state *state, const atom_t &atom) {
+    return state->options.lowercase_aromatic && atom.aromatic && has_lower_case_form(atom.element);
+}
+
+// The element symbol as written: lower-cased first letter for an aromatic
+// atom that has a lower-case form.  The lower-cased text lives in the
+// thread's scratch block until the next lookup.
+const char *element_symbol_text(const writer_state *state, const atom_t &atom) {
+    if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER) return "*";
+    const char *symbol = element_table[atom.element].symbol;
+    if (!written_in_lower_case(state, atom)) return symbol;
+    char *text = scratch_block()->symbol_text;
+    text[0] = static_cast<char>(symbol[0] - 'A' + 'a');
+    text[1] = symbol[0] != '\0' ? symbol[1] : '\0';
+    text[2] = '\0';
+    return text;
+}
+
+int32_t written_hydrogens(const atom_t &atom) { return atom.explicit_h >= 0 ? atom.explicit_h : atom.h_count; }
+
+bool writes_bare(const writer_state *state, const atom_t &atom) {
+    const writer_options &options = state->options;
+    if (options.bracket_all_atoms) return false;
+    if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER || !element_table[atom.element].organic) return false;
+    if (atom.isotope > 0 && options.write_isotopes) return false;
+    if (atom.formal_charge != 0 && options.write_charges) return false;
+    if (atom.explicit_h >= 0) return false;
+    // Pyrrole-type n, furan o and thiophene-like s with hydrogens: their
+    // hydrogen is not implied by the aromatic symbol.
+    if (atom.aromatic && atom.h_count > 0 && (atom.element == 7 || atom.element == 8 || atom.element == 16))
+        return false;
+    if (atom.chirality != 0 && options.write_stereo) return false;
+    if (atom.atom_map > 0 && options.write_atom_maps) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- neighbour order
+
+// Neighbour order of both passes: canonical rank, then position in
+// canon_order (atom index when the molecule is not ranked), then atom index,
+// so that the order is total even for inconsistent ranks.
+int writer_compare_children(const molecule_t *mol, const int32_t *canon_position, int32_t x, int32_t y) {
+    const int32_t rank_x = mol->atoms[x].canon_rank;
+    const int32_t rank_y = mol->atoms[y].canon_rank;
+    if (rank_x != rank_y) return rank_x < rank_y ? -1 : 1;
+    const int32_t key_x = canon_position != nullptr ? canon_position[x] : x;
+    const int32_t key_y = canon_position != nullptr ? canon_position[y] : y;
+    if (key_x != key_y) return key_x < key_y ? -1 : 1;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void sort_neighbors(const molecule_t *mol, const int32_t *canon_position, neighbor_entry *entries, int32_t count) {
+    for (int32_t i = 1; i < count; ++i) {
+        neighbor_entry entry = entries[i];
+        int32_t j = i;
+        while (j > 0 && writer_compare_children(mol, canon_position, entries[j - 1].atom, entry.atom) > 0) {
+            entries[j] = entries[j - 1];
+            --j;
+        }
+        entries[j] = entry;
+    }
+}
+
+// ---------------------------------------------------------------- chirality
+
+// Whether the atom was written after another atom in its input text (that
+// atom is then the first entry of smiles_order).  The first entry was
+// created earlier, and the bond to it was not closed at this atom: a ring
+// bond closed here onto an earlier atom (across a ".") is stored from this
+// atom.  Creation order is input_index, or the atom index where that does
+// not tell the two apart.
+bool had_input_predecessor(const molecule_t *mol, int32_t atom) {
+    const atom_t &a = mol->atoms[atom];
+    const int32_t first = a.smiles_order[0];
+    if (!valid_atom(mol, first) || first == atom) return false;
+    const atom_t &p = mol->atoms[first];
+    const bool earlier = p.input_index != a.input_index ? p.input_index < a.input_index : first < atom;
+    if (!earlier) return false;
+    for (int32_t k = 0; k < listed_degree(a); ++k) {
+        if (a.neighbors[k] != first) continue;
+        const int32_t bond = a.neighbor_bonds[k];
+        if (valid_bond(mol, bond) && mol->bonds[bond].atom_a == atom && mol->bonds[bond].atom_b == first)
+            return false;
+        break;
+    }
+    return true;
+}
+
+// The neighbour order the chirality code refers to: smiles_order, with the
+// hydrogens right after the input predecessor, or first without one.
+void reference_order(const molecule_t *mol, int32_t atom, int32_t *reference, int32_t count) {
+    const atom_t &a = mol->atoms[atom];
+    const int32_t listed = a.smiles_order_count < 0 ? 0 : (a.smiles_order_count > MAX_NEIGHBORS ? MAX_NEIGHBORS : a.smiles_order_count);
+    int32_t entries[MAX_NEIGHBORS + 1];
+    int32_t n = 0;
+    const bool hydrogens = a.h_count > 0 && listed > 0;
+    const bool after_first = hydrogens && had_input_predecessor(mol, atom);
+    if (hydrogens && !after_first) entries[n++] = HYDROGENS;
+    for (int32_t k = 0; k < listed; ++k) {
+        entries[n++] = a.smiles_order[k];
+        if (k == 0 && after_first) entries[n++] = HYDROGENS;
+    }
+    for (int32_t i = 0; i < count; ++i) reference[i] = i < n ? entries[i] : UNFILLED;
+}
+
+// The chirality code to write for the order in which the text names the
+// centre's neighbours: the previous atom, the hydrogens, the ring digits as
+// written (openings, then closings), then the branches and the chain.
+int32_t writer_output_chirality(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
+    const molecule_t *mol = state->molecule;
+    const atom_t &a = mol->atoms[atom];
+    int32_t output[TETRAHEDRAL_ENTRIES];
+    int32_t count = 0;
+    auto add = [&](int32_t entry) {
+        if (count < TETRAHEDRAL_ENTRIES) output[count++] = entry;
+    };
+    if (previous >= 0) add(previous);
+    if (written_hydrogens(a) > 0) add(HYDROGENS);
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) add(state->closures[r].to_atom);
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) add(state->closures[r].from_atom);
+    for (int32_t child = run.first_child[atom]; child >= 0; child = run.next_sibling[child]) add(child);
+    int32_t reference[TETRAHEDRAL_ENTRIES];
+    reference_order(mol, atom, reference, count);
+    return stereo_permutation_parity(a.chirality, reference, output, count);
+}
+
+void writer_atom_text(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
+    const atom_t &a = state->molecule->atoms[atom];
+    const writer_options &options = state->options;
+    if (writes_bare(state, a)) {
+        writer_put_string(state, element_symbol_text(state, a));
+        return;
+    }
+    writer_put_char(state, '[');
+    if (a.isotope > 0 && options.write_isotopes) writer_put_int(state, a.isotope);
+    writer_put_string(state, element_symbol_text(state, a));
+    if (a.chirality != 0 && options.write_stereo) {
+        switch (writer_output_chirality(state, run, atom, previous)) {
+        case 1: writer_put_char(state, '@'); break;
+        case 2: writer_put_string(state, "@@"); break;
+        case 3: writer_put_string(state, "@TH1"); break;
+        case 4: writer_put_string(state, "@TH2"); break;
+        default: break;  // allene, square-planar, octahedral, bipyramidal: no mark
+        }
+    }
+    const int32_t hydrogens = written_hydrogens(a);
+    if (hydrogens > 0) {
+        writer_put_char(state, 'H');
+        if (hydrogens > 1) writer_put_int(state, hydrogens);
+    }
+    if (a.formal_charge != 0 && options.write_charges) {
+        if (a.formal_charge == 1) {
+            writer_put_char(state, '+');
+        } else if (a.formal_charge == -1) {
+            writer_put_char(state, '-');
+        } else {
+            if (a.formal_charge > 0) writer_put_char(state, '+');
+            writer_put_int(state, a.formal_charge);
+        }
+    }
+    if (a.atom_map > 0 && options.write_atom_maps) {
+        writer_put_char(state, ':');
+        writer_put_int(state, a.atom_map);
+    }
+    writer_put_char(state, ']');
+}
+
+// ---------------------------------------------------------------- bonds
+
+// The type whose symbol is written for a bond read from `from_atom` towards
+// the atom written next to the mark.  A direction mark replaces only a single
+// bond's symbol (so a double or aromatic bond that kept a stale mark keeps its
+// type), oriented for the side it is written from; without stereo a
+// directional bond is a plain single bond.
+int32_t written_bond_type(const writer_state *state, int32_t type, int32_t direction, int32_t direction_atom,
+                          int32_t from_atom) {
+    const bool single = type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN;
+    if (!state->options.write_stereo) return (type == BOND_UP || type == BOND_DOWN) ? BOND_SINGLE : type;
+    if (single && (direction == BOND_UP || direction == BOND_DOWN))
+        return direction_atom == from_atom ? direction : flipped_direction(direction);
+    return type;
+}
+
+// Bond symbol between two atoms; `both_lower_case` when both are written as
+// aromatic lower-case symbols, between which no symbol means aromatic.  The
+// same rule serves chain bonds and ring closures.
+const char *bond_text(int32_t type, bool both_lower_case) {
+    switch (type) {
+    case BOND_SINGLE: return both_lower_case ? "-" : "";
+    case BOND_DOUBLE: return "=";
+    case BOND_TRIPLE: return "#";
+    case BOND_AROMATIC: return both_lower_case ? "" : ":";
+    case BOND_UP: return "/";
+    case BOND_DOWN: return "\\";
+    case BOND_EXPLICIT_SINGLE: return "-";
+    case BOND_EXPLICIT_AROMATIC: return ":";
+    default: return "";
+    }
+}
+
+bool both_lower_case(const writer_state *state, int32_t x, int32_t y) {
+    const molecule_t *mol = state->molecule;
+    return written_in_lower_case(state, mol->atoms[x]) && written_in_lower_case(state, mol->atoms[y]);
+}
+
+// The closing digits at one atom, each after its bond symbol.
+void writer_ring_closures(writer_state *state, const run_arrays &run, int32_t atom) {
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) {
+        ring_closure_record &record = state->closures[r];
+        const int32_t type = written_bond_type(state, record.bond_type, record.direction, record.direction_atom, atom);
+        writer_put_string(state, bond_text(type, both_lower_case(state, record.from_atom, atom)));
+        writer_put_digit(state, record.digit);
+        record.closed = 1;
+    }
+}
+
+// The stored type of a bond, or single for an aromatic bond that must be
+// written as single (see mark_written_single).
+int32_t written_type_of(const run_arrays &run, const molecule_t *mol, int32_t bond) {
+    if (run.written_single != nullptr && run.written_single[bond]) return BOND_SINGLE;
+    return mol->bonds[bond].type;
+}
+
+// A perceived ring that stayed non-aromatic although all its bonds are
+// aromatic (they became so through a neighbouring aromatic ring): written
+// without symbols, all its bonds would read as created aromatic and the ring
+// would come back aromatic, changing hydrogen counts.  Its bonds that
+// perception made aromatic are therefore written as single bonds, as the
+// text they came from named them; perception makes them aromatic again
+// through their aromatic ring.  Marks nothing (and leaves `marks` empty) when
+// no ring needs it.  False when memory runs out.
+bool mark_written_single(const molecule_t *mol, heap_array<uint8_t> &marks, const uint8_t **result) {
+    *result = nullptr;
+    if (!mol->rings_perceived) return true;
+    for (int32_t r = 0; r < mol->ring_count; ++r) {
+        const ring_t &ring = mol->rings[r];
+        if (ring.aromatic || ring.size < 3 || ring.size > MAX_RING_SIZE) continue;
+        bool all_aromatic = true;
+        for (int32_t k = 0; k < ring.size && all_aromatic; ++k)
+            all_aromatic = valid_bond(mol, ring.bonds[k]) && mol->bonds[ring.bonds[k]].type == BOND_AROMATIC;
+        if (!all_aromatic) continue;
+        if (*result == nullptr) {
+            if (!marks.allocate(static_cast<size_t>(mol->bond_count))) return false;
+            *result = marks.data();
+        }
+        for (int32_t k = 0; k < ring.size; ++k)
+            if (!mol->bonds[ring.bonds[k]].aromatic) marks[static_cast<size_t>(ring.bonds[k])] = 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- first pass
+
+bool append_closure(writer_state *state, const run_arrays &run, int32_t from_atom, int32_t to_atom, int32_t bond) {
+    if (state->closure_count == state->closure_capacity) {
+        int64_t grown = grown_capacity(state->closure_capacity, int64_t{state->closure_count} + 1,
+                                       sizeof(ring_closure_record));
+        if (grown < 0) return false;
+        void *p = std::realloc(state->closures, sizeof(ring_closure_record) * static_cast<size_t>(grown));
+        if (p == nullptr) return false;
+        state->closures = static_cast<ring_closure_record *>(p);
+        state->closure_capacity = static_cast<int32_t>(grown);
+    }
+    const molecule_t *mol = state->molecule;
+    ring_closure_record &record = state->closures[state->closure_count++];
+    record.from_atom = from_atom;
+    record.to_atom = to_atom;
+    record.digit = 0;
+    if (valid_bond(mol, bond)) {
+        record.bond_type = written_type_of(run, mol, bond);
+        record.direction = mol->bonds[bond].direction;
+        record.direction_atom = mol->bonds[bond].direction_atom;
+    } else {
+        record.bond_type = BOND_SINGLE;
+        record.direction = 0;
+        record.direction_atom = -1;
+    }
+    record.opened = 0;
+    record.closed = 0;
+    return true;
+}
+
+// Visits one atom of the first pass: its position in the text, its
+// neighbours in neighbour order, a closure for each neighbour already
+// reached; then waits on the stack for its children.
+bool enter_atom(writer_state *state, run_arrays &run, growable<branch_frame> &stack, int32_t atom, int32_t parent,
+                int32_t *visit_count) {
+    const molecule_t *mol = state->molecule;
+    state->visited[atom] = 1;
+    run.preorder[atom] = *visit_count;
+    state->output_order[(*visit_count)++] = atom;
+    branch_frame frame;
+    frame.atom = atom;
+    frame.next = 0;
+    frame.count = 0;
+    frame.last_child = -1;
+    const atom_t &a = mol->atoms[atom];
+    for (int32_t k = 0; k < listed_degree(a); ++k) {
+        const int32_t neighbor = a.neighbors[k];
+        if (!valid_atom(mol, neighbor) || neighbor == atom || neighbor == parent) continue;
+        frame.neighbors[frame.count++] = {neighbor, a.neighbor_bonds[k]};
+    }
+    sort_neighbors(mol, run.canon_position, frame.neighbors, frame.count);
+    for (int32_t k = 0; k < frame.count; ++k)
+        if (state->visited[frame.neighbors[k].atom] &&
+            !append_closure(state, run, frame.neighbors[k].atom, atom, frame.neighbors[k].bond))
+            return false;
+    return stack.push(frame);
+}
+
+// Depth-first walk from one atom: tree edges, child order and ring closures,
+// exactly as a recursion over the neighbour order would find them.
+bool writer_assign_ring_closures(writer_state *state, run_arrays &run, growable<branch_frame> &stack, int32_t start,
+                                 int32_t *visit_count) {
+    run.parent[start] = -1;
+    run.parent_bond[start] = -1;
+    if (!enter_atom(state, run, stack, start, -1, visit_count)) return false;
+    while (stack.count > 0) {
+        branch_frame &frame = stack.data[stack.count - 1];
+        if (frame.next == frame.count) {
+            --stack.count;
+            continue;
+        }
+        const neighbor_entry entry = frame.neighbors[frame.next++];
+        if (state->visited[entry.atom]) continue;
+        const int32_t atom = frame.atom;
+        run.parent[entry.atom] = atom;
+        run.parent_bond[entry.atom] = entry.bond;
+        if (frame.last_child < 0) {
+            run.first_child[atom] = entry.atom;
+        } else {
+            run.next_sibling[frame.last_child] = entry.atom;
+        }
+        frame.last_child = entry.atom;
+        if (!enter_atom(state, run, stack, entry.atom, atom, visit_count)) return false;  // may move the stack
+    }
+    return true;
+}
+
+// Digits: the first 99 closures take 1, 2, ..., 99 from the pool, so a digit
+// is never reused among them.  A later closure takes the lowest digit whose
+// last closing atom lies strictly before its opening atom (at one atom the
+// openings are written before the closings, so sharing the atom would clash).
+// Records are ordered by their closing atom's position, so the last closing
+// position of each digit tells whether it is free.  False when a closure
+// finds no free digit.
+bool assign_digits(writer_state *state, const run_arrays &run) {
+    int32_t last_closing[WRITER_MAX_DIGIT + 1];
+    for (int32_t d = 0; d <= WRITER_MAX_DIGIT; ++d) last_closing[d] = -1;
+    for (int32_t r = 0; r < state->closure_count; ++r) {
+        ring_closure_record &record = state->closures[r];
+        int32_t digit = 0;
+        if (state->pool_count > 0) {
+            digit = state->digit_pool[--state->pool_count];
+        } else {
+            const int32_t opening = run.preorder[record.from_atom];
+            for (int32_t d = 1; d <= WRITER_MAX_DIGIT && digit == 0; ++d)
+                if (last_closing[d] < opening) digit = d;
+            if (digit == 0) return false;
+        }
+        record.digit = digit;
+        const int32_t closing = run.preorder[record.to_atom];
+        if (closing > last_closing[digit]) last_closing[digit] = closing;
+    }
+    return true;
+}
+
+int compare_keys(const void *x, const void *y) {
+    const int64_t a = *static_cast<const int64_t *>(x);
+    const int64_t b = *static_cast<const int64_t *>(y);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// When the fixed first 99 digits leave a later closure without a free digit
+// (a ring that spans 99 others, like a macrocycle carrying many small rings),
+// every closure is numbered again in the order of its opening atom, each with
+// the lowest digit free over its span.  Taken in that order, a digit is
+// lacking only where more than 99 closures are open at one atom, and then the
+// run fails.  0, -1 (no digit), -2 (memory).
+int assign_digits_by_opening(writer_state *state, const run_arrays &run) {
+    const int32_t count = state->closure_count;
+    heap_array<int64_t> keys;
+    if (!keys.allocate(static_cast<size_t>(count))) return ZARET_ERROR_MEMORY;
+    for (int32_t r = 0; r < count; ++r)
+        keys[static_cast<size_t>(r)] = (int64_t{run.preorder[state->closures[r].from_atom]} << 32) | r;
+    std::qsort(keys.data(), static_cast<size_t>(count), sizeof(int64_t), compare_keys);
+    int32_t last_closing[WRITER_MAX_DIGIT + 1];
+    for (int32_t d = 0; d <= WRITER_MAX_DIGIT; ++d) last_closing[d] = -1;
+    for (int32_t k = 0; k < count; ++k) {
+        ring_closure_record &record = state->closures[keys[static_cast<size_t>(k)] & 0xFFFFFFFF];
+        const int32_t opening = run.preorder[record.from_atom];
+        int32_t digit = 0;
+        for (int32_t d = 1; d <= WRITER_MAX_DIGIT && digit == 0; ++d)
+            if (last_closing[d] < opening) digit = d;
+        if (digit == 0) return ZARET_ERROR_INVALID_INPUT;
+        record.digit = digit;
+        last_closing[digit] = run.preorder[record.to_atom];
+    }
+    return ZARET_OK;
+}
+
+// ---------------------------------------------------------------- second pass
+
+// Writes one atom: the bond from the previous atom, the atom, its opening
+// digits and its closing digits.
+void write_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
+    const molecule_t *mol = state->molecule;
+    state->visited[atom] = 1;
+    if (previous >= 0) {
+        const int32_t bond = run.parent_bond[atom];
+        int32_t type = BOND_SINGLE;
+        if (valid_bond(mol, bond)) {
+            const bond_t &b = mol->bonds[bond];
+            type = written_bond_type(state, written_type_of(run, mol, bond), b.direction, b.direction_atom, previous);
+        }
+        writer_put_string(state, bond_text(type, both_lower_case(state, previous, atom)));
+    }
+    writer_atom_text(state, run, atom, previous);
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) {
+        writer_put_digit(state, state->closures[r].digit);
+        state->closures[r].opened = 1;
+    }
+    writer_ring_closures(state, run, atom);
+}
+
+// Emits one component along the tree of the first pass: every child but the
+// last in parentheses.  The walk climbs through the parent links, so it needs
+// no stack of its own.
+void writer_write_branch(writer_state *state, const run_arrays &run, int32_t root) {
+    write_atom(state, run, root, -1);
+    int32_t atom = root;
+    for (;;) {
+        int32_t child = run.first_child[atom];
+        while (child < 0) {  // subtree of `atom` done: climb to the next sibling
+            if (atom == root) return;
+            const int32_t sibling = run.next_sibling[atom];
+            if (sibling >= 0) {
+                writer_put_char(state, ')');
+                child = sibling;
+            }
+            atom = run.parent[atom];
+        }
+        if (run.next_sibling[child] >= 0) writer_put_char(state, '(');
+        write_atom(state, run, child, atom);
+        atom = child;
+    }
+}
+
+// ---------------------------------------------------------------- run
+
+void refill_digit_pool(writer_state *state) {
+    // 99 at the bottom, 1 on top: popping gives 1, 2, ..., 99.
+    for (int32_t k = 0; k < WRITER_MAX_DIGIT; ++k) state->digit_pool[k] = WRITER_MAX_DIGIT - k;
+    state->pool_count = WRITER_MAX_DIGIT;
+}
+
+bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
+    if (atom_count <= state->visited_length) return true;
+    auto *visited = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(atom_count), 1));
+    auto *order = static_cast<int32_t *>(std::calloc(static_cast<size_t>(atom_count), sizeof(int32_t)));
+    if (visited == nullptr || order == nullptr) {
+        std::free(visited);
+        std::free(order);
+        return false;
+    }
+    std::free(state->visited);
+    std::free(state->output_order);
+    state->visited = visited;
+    state->output_order = order;
+    state->visited_length = atom_count;
+    return true;
+}
+
+int run_passes(writer_state *state) {
+    const molecule_t *mol = state->molecule;
+    const int32_t n = mol->atom_count;
+    if (!ensure_atom_arrays(state, n)) return ZARET_ERROR_MEMORY;
+    std::memset(state->visited, 0, static_cast<size_t>(n));
+
+    constexpr size_t PER_ATOM = 8;
+    heap_array<int32_t> block;
+    if (!block.allocate(PER_ATOM * static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
+    for (size_t i = 0; i < PER_ATOM * static_cast<size_t>(n); ++i) block[i] = -1;
+    run_arrays run;
+    run.atom_count = n;
+    run.preorder = block.data();
+    run.parent = run.preorder + n;
+    run.parent_bond = run.parent + n;
+    run.first_child = run.parent_bond + n;
+    run.next_sibling = run.first_child + n;
+    run.opening_head = run.next_sibling + n;
+    run.closing_head = run.opening_head + n;
+    int32_t *canon_position = run.closing_head + n;
+    // canon_order counts only while the ranking is current.
+    if (mol->canon_order != nullptr && mol->is_canonical) {
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t atom = mol->canon_order[k];
+            if (valid_atom(mol, atom) && canon_position[atom] < 0) canon_position[atom] = k;
+        }
+        for (int32_t i = 0; i < n; ++i)
+            if (canon_position[i] < 0) canon_position[i] = i;
+        run.canon_position = canon_position;
+    }
+
+    heap_array<uint8_t> single_marks;
+    if (!mark_written_single(mol, single_marks, &run.written_single)) return ZARET_ERROR_MEMORY;
+
+    // First pass.  Components start in `order`; a sweep in index order then
+    // catches any atom an incomplete order left out.
+    growable<branch_frame> stack;
+    int32_t visit_count = 0;
+    const int32_t sweeps = state->order != nullptr ? 2 : 1;
+    for (int32_t sweep = 0; sweep < sweeps; ++sweep) {
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t start = (sweep == 0 && state->order != nullptr) ? state->order[k] : k;
+            if (!valid_atom(mol, start) || state->visited[start]) continue;
+            if (!writer_assign_ring_closures(state, run, stack, start, &visit_count)) return ZARET_ERROR_MEMORY;
+        }
+    }
+    // No free digit: more than 99 closures open at once; reported like
+    // running out of memory, the only other reason a molecule cannot be written.
+    if (!assign_digits(state, run) && assign_digits_by_opening(state, run) != ZARET_OK) return ZARET_ERROR_MEMORY;
+
+    heap_array<int32_t> links;
+    if (!links.allocate(2 * static_cast<size_t>(state->closure_count))) return ZARET_ERROR_MEMORY;
+    run.opening_next = links.data();
+    run.closing_next = links.data() + state->closure_count;
+    for (int32_t r = state->closure_count - 1; r >= 0; --r) {  // backwards: lists come out in record order
+        const ring_closure_record &record = state->closures[r];
+        run.opening_next[r] = run.opening_head[record.from_atom];
+        run.opening_head[record.from_atom] = r;
+        run.closing_next[r] = run.closing_head[record.to_atom];
+        run.closing_head[record.to_atom] = r;
+    }
+
+    // Second pass: components in the order the first pass started them.
+    std::memset(state->visited, 0, static_cast<size_t>(n));
+    bool first = true;
+    for (int32_t k = 0; k < visit_count; ++k) {
+        const int32_t root = state->output_order[k];
+        if (run.parent[root] >= 0) continue;
+        if (!first) writer_put_char(state, '.');
+        first = false;
+        writer_write_branch(state, run, root);
+    }
+    if (state->failed) return ZARET_ERROR_MEMORY;
+    state->output_order_count = visit_count;
+    return ZARET_OK;
+}
+
+}  // namespace
+
+writer_state *writer_new(const molecule_t *mol, const writer_options *options) {
+    if (mol == nullptr) return nullptr;
+    auto *state = static_cast<writer_state *>(std::calloc(1, sizeof(writer_state)));
+    if (state == nullptr) return nullptr;
+    state->molecule = mol;
+    state->options = options != nullptr ? *options : writer_options_default;
+    state->buffer = static_cast<char *>(std::malloc(WRITER_INITIAL_CAPACITY));
+    state->closures = static_cast<ring_closure_record *>(
+        std::calloc(static_cast<size_t>(WRITER_MAX_DIGIT + 1), sizeof(ring_closure_record)));
+    const size_t atoms = mol->atom_count > 0 ? static_cast<size_t>(mol->atom_count) : 1;
+    state->visited = static_cast<uint8_t *>(std::calloc(atoms, 1));
+    state->output_order = static_cast<int32_t *>(std::calloc(atoms, sizeof(int32_t)));
+    if (state->buffer == nullptr || state->closures == nullptr || state->visited == nullptr ||
+        state->output_order == nullptr) {
+        writer_free(state);
+        return nullptr;
+    }
+    state->buffer[0] = '\0';
+    state->capacity = WRITER_INITIAL_CAPACITY;
+    state->closure_capacity = WRITER_MAX_DIGIT + 1;
+    state->visited_length = static_cast<int32_t>(atoms);
+    refill_digit_pool(state);
+    return state;
+}
+
+int writer_run(writer_state *state) {
+    if (state == nullptr || state->molecule == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    state->length = 0;
+    if (state->buffer != nullptr) state->buffer[0] = '\0';
+    state->failed = 0;
+    state->closure_count = 0;
+    state->output_order_count = 0;
+    refill_digit_pool(state);
+    if (state->buffer == nullptr && !writer_reserve(state, 0)) return ZARET_ERROR_MEMORY;
+    if (state->molecule->atom_count <= 0) return ZARET_OK;
+    const int status = run_passes(state);
+    if (status != ZARET_OK) {
+        state->length = 0;
+        state->buffer[0] = '\0';
+        state->output_order_count = 0;
+    }
+    return status;
+}
+
+void writer_free(writer_state *state) {
+    if (state == nullptr) return;
+    std::free(state->buffer);
+    std::free(state->visited);
+    std::free(state->output_order);
+    std::free(state->closures);
+    std::free(state);
+}
+
+char *molecule_to_smiles(const molecule_t *mol, const writer_options *options) {
+    if (mol == nullptr) return nullptr;
+    writer_state *state = writer_new(mol, options);
+    if (state == nullptr) return nullptr;
+    if (options != nullptr && options->use_canonical_order && mol->canon_order != nullptr && mol->is_canonical)
+        state->order = mol->canon_order;
+    char *text = nullptr;
+    if (writer_run(state) == ZARET_OK) {
+        text = static_cast<char *>(std::malloc(state->length + 1));
+        if (text != nullptr) std::memcpy(text, state->buffer, state->length + 1);
+    }
+    writer_free(state);
+    return text;
+}
