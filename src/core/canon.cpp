@@ -1,0 +1,1365 @@
+// Canonical atom ranking and the canonical SMILES entry points.
+//
+// Three stages.  (1) Every atom gets a packed invariant (degree, hydrogens,
+// charge, element, isotope, cycle bonds, aromaticity) that rounds of
+// neighbour hashing refine.  (2) Atoms are ordered by refined invariant and
+// two neighbourhood hashes; where that leaves no tie, these are the ranks.
+// (3) Atoms still tied are told apart without their indices: an exact
+// partition refinement splits the tied classes as far as the graph allows,
+// and an individualization search then tries each member of the first tied
+// class, refining after each choice, and keeps the ranking whose canonical
+// text is smallest.  Automorphisms found on the way (two rankings with equal
+// texts) prune choices that can only repeat texts already seen.
+#include "canon.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <tuple>
+
+#include "heap_array.h"
+#include "parser.h"
+#include "rings.h"
+#include "scratch.h"
+#include "writer.h"
+
+extern "C" const canon_options_t CANON_OPTIONS_DEFAULT = {1, 0, 0, 1, 1, 1, 1, 1};
+
+namespace {
+
+uint64_t neighbor_value(uint64_t y, uint64_t code) {
+    return y ^ ((y << 6) + code + (y >> 2) + CANON_HASH_K);
+}
+
+uint64_t combine(uint64_t h, uint64_t v) {
+    return h ^ ((h << 6) + v + CANON_HASH_K + (h >> 2));
+}
+
+// Listed neighbours of an atom (the record promises at most MAX_NEIGHBORS).
+int32_t listed(const atom_t &atom) {
+    return std::clamp<int32_t>(atom.degree, 0, MAX_NEIGHBORS);
+}
+
+bool fits_scratch(int64_t count, int32_t scratch_limit) {
+    return count <= std::min<int32_t>(scratch_limit, SCRATCH_ATOMS);
+}
+
+void insertion_sort(uint64_t *values, int32_t count) {
+    for (int32_t i = 1; i < count; ++i) {
+        uint64_t v = values[i];
+        int32_t j = i;
+        for (; j > 0 && values[j - 1] > v; --j) values[j] = values[j - 1];
+        values[j] = v;
+    }
+}
+
+// Least-significant-digit radix sort on 11-bit digits: the class count of
+// large molecules runs once per refinement round, and long chains need as
+// many rounds as half their length.
+void radix_sort(uint64_t *values, uint64_t *spare, int32_t count) {
+    constexpr int BITS = 11;
+    constexpr int BUCKETS = 1 << BITS;
+    uint64_t *from = values;
+    uint64_t *to = spare;
+    for (int shift = 0; shift < 64; shift += BITS) {
+        int32_t start[BUCKETS] = {};
+        for (int32_t i = 0; i < count; ++i) ++start[(from[i] >> shift) & (BUCKETS - 1)];
+        int32_t total = 0;
+        for (int b = 0; b < BUCKETS; ++b) {
+            int32_t c = start[b];
+            start[b] = total;
+            total += c;
+        }
+        for (int32_t i = 0; i < count; ++i) to[start[(from[i] >> shift) & (BUCKETS - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != values) std::memcpy(values, from, sizeof(uint64_t) * static_cast<size_t>(count));
+}
+
+// Distinct invariants of the molecule, sorted in `sorted` (n entries);
+// `spare` (n entries or null) lets large molecules use the radix sort.
+int32_t count_distinct(const molecule_t *mol, uint64_t *sorted, uint64_t *spare) {
+    const int32_t n = mol->atom_count;
+    if (n <= 0) return 0;
+    for (int32_t i = 0; i < n; ++i) sorted[i] = mol->atoms[i].invariant;
+    if (spare != nullptr && n > 4096) {
+        radix_sort(sorted, spare, n);
+    } else {
+        std::sort(sorted, sorted + n);  // the order of canon_compare_u64
+    }
+    int32_t classes = 1;
+    for (int32_t i = 1; i < n; ++i)
+        if (sorted[i] != sorted[i - 1]) ++classes;
+    return classes;
+}
+
+// One round's new values into `next`, then into the atoms: every new value
+// depends only on values of the previous round.
+void refine_into(molecule_t *mol, uint64_t *next) {
+    const int32_t n = mol->atom_count;
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        uint64_t values[MAX_NEIGHBORS];
+        int32_t count = 0;
+        for (int32_t s = 0; s < listed(atom); ++s) {
+            int32_t w = atom.neighbors[s];
+            if (w < 0 || w >= n) continue;
+            values[count++] = neighbor_value(mol->atoms[w].invariant,
+                                             static_cast<uint64_t>(canon_bond_code(mol, atom.neighbor_bonds[s])));
+        }
+        insertion_sort(values, count);
+        uint64_t h = atom.invariant;
+        for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
+        next[i] = h;
+    }
+    for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = next[i];
+}
+
+// Sorts records with one of the comparison functions.  The comparisons are
+// total orders (they end on the atom index), so any sort gives the same
+// result; std::sort works in place where the C library's qsort may take
+// a heap buffer.
+template <typename Record>
+void sort_records(Record *records, int32_t count, int (*compare)(const void *, const void *)) {
+    std::sort(records, records + count, [compare](const Record &a, const Record &b) { return compare(&a, &b) < 0; });
+}
+
+void set_error(canon_state *state, const char *text) {
+    copy_message_to_buffer(state->error_text, sizeof state->error_text, text);
+}
+
+// Makes the state's per-atom arrays fit the molecule's current atom count.
+bool fit_state(canon_state *state, int32_t n) {
+    if (n == state->atom_count && state->ranks != nullptr) return true;
+    size_t count = static_cast<size_t>(std::max(n, 1));
+    auto *ranks = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
+    auto *invariants = static_cast<uint64_t *>(std::calloc(count, sizeof(uint64_t)));
+    auto *order = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
+    if (ranks == nullptr || invariants == nullptr || order == nullptr) {
+        std::free(ranks);
+        std::free(invariants);
+        std::free(order);
+        return false;
+    }
+    for (int32_t i = 0; i < n; ++i) order[i] = i;
+    std::free(state->ranks);
+    std::free(state->invariants);
+    std::free(state->order);
+    state->ranks = ranks;
+    state->invariants = invariants;
+    state->order = order;
+    state->atom_count = n;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Order-free tie breaking.
+//
+// The ordered partition keeps the atoms in `lab`, cell by cell; a cell is
+// the range [start, cell_end[start]) and every atom knows its cell's start,
+// which is also the rank the cell's first member would get.  Refinement
+// only ever splits a cell inside its own range, so cells that the keys
+// already separated keep their ranks.  level[p] is the search depth that
+// created the cell starting at position p (-1 where no cell starts), so
+// going back up the search merges the younger cells again.
+
+// Exact refinement labels bonds a little finer than the hashes do
+// (aromatic apart from single); directional marks are a way of writing a
+// single bond, not a property of the graph.
+int32_t refine_bond_label(const molecule_t *mol, int32_t bond) {
+    if (bond < 0 || bond >= mol->bond_count) return 1;
+    switch (mol->bonds[bond].type) {
+    case BOND_NONE: return 0;
+    case BOND_DOUBLE: return 2;
+    case BOND_TRIPLE: return 3;
+    case BOND_AROMATIC:
+    case BOND_EXPLICIT_AROMATIC: return 4;
+    default: return 1;
+    }
+}
+
+// Twelve bits per bond label: a count of up to 4,095 neighbours in the
+// splitter per label stays exact; beyond that (only atoms listed by
+// thousands of others) counts may merge, which coarsens the refinement
+// without making it depend on atom order.
+uint64_t splitter_weight(int32_t label) { return uint64_t{1} << (12 * label); }
+
+// Smallest cycles are looked for up to this many bonds from the atom
+// (cycles of at most 2 * depth + 1 atoms); larger ones count as one key.
+constexpr int32_t CYCLE_SEARCH_DEPTH = 8;
+
+struct search_node {
+    int32_t cell;         // start of the tied cell this node branches on; -1 at a leaf
+    int32_t chosen;       // atom individualized for the current child; -1 before the first
+    int32_t path_length;  // atoms individualized above this node
+    uint8_t twin_split;   // the cell is one group of interchangeable atoms: one child
+};
+
+constexpr int32_t TWIN_CHILD = -2;
+
+// A growable int32 array released with its owner.
+struct int_buffer {
+    int32_t *data = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+    int_buffer() = default;
+    int_buffer(const int_buffer &) = delete;
+    int_buffer &operator=(const int_buffer &) = delete;
+    ~int_buffer() { std::free(data); }
+};
+
+bool push(int_buffer &buffer, int32_t value) {
+    if (buffer.count == buffer.capacity) {
+        size_t capacity = buffer.capacity == 0 ? 256 : 2 * buffer.capacity;
+        auto *data = static_cast<int32_t *>(std::realloc(buffer.data, capacity * sizeof(int32_t)));
+        if (data == nullptr) return false;
+        buffer.data = data;
+        buffer.capacity = capacity;
+    }
+    buffer.data[buffer.count++] = value;
+    return true;
+}
+
+// Automorphisms are kept as the atoms they move (with their images): most
+// swap a few atoms (two identical substituents or components), so pruning
+// with them costs what they move, not the molecule's size.  At most this
+// many entries (atom and image each count) are kept in all.
+constexpr size_t AUTOMORPHISM_ENTRIES = size_t{1} << 22;
+
+struct leaf_record {
+    int32_t *lab;        // atoms in rank order
+    int32_t *output;     // atoms in the order the text writes them
+    int32_t *choice;     // the choice of each search depth above the leaf
+    int32_t depth;
+    heap_array<char> text;
+    size_t length;
+    size_t capacity;
+    bool present;
+};
+
+struct tie_search {
+    molecule_t *mol;
+    int32_t n;
+    heap_array<int32_t> ints;
+    heap_array<uint64_t> wide;
+    heap_array<search_node> nodes;
+    int_buffer moves;        // (atom, image) pairs of the kept automorphisms, one after another
+    int_buffer move_starts;  // where each automorphism's pairs begin, and one past the last
+    // ordered partition
+    int32_t *lab, *pos, *cell, *cell_end, *level;
+    // refinement
+    uint64_t *key;
+    int32_t *met, *touched, *splitter, *queue, *queued;
+    int32_t queue_head, queue_count;
+    // search
+    uint64_t *initial;  // packed invariants, for checking automorphisms
+    int32_t *path, *path_mark, *twin_rep, *orbit, *mark, *mark_value, *candidate;
+    int32_t stamp;
+    leaf_record first, best;
+    bool best_replaced;  // a later ranking wrote a smaller text than the first
+    writer_state *writer;
+    int64_t work, budget;
+    int32_t leaves;
+    uint8_t truncated;
+};
+
+bool leaf_text_fits(leaf_record &leaf, size_t length) {
+    if (leaf.capacity > length) return true;
+    size_t capacity = std::max<size_t>(length + 1, 2 * leaf.capacity);
+    if (!leaf.text.allocate(capacity)) return false;
+    leaf.capacity = capacity;
+    return true;
+}
+
+bool search_allocate(tie_search &s) {
+    const size_t n = static_cast<size_t>(s.n);
+    constexpr size_t INT_ARRAYS = 24;
+    if (!s.ints.allocate(INT_ARRAYS * n + 8) || !s.wide.allocate(2 * n) || !s.nodes.allocate(n + 1))
+        return false;
+    int32_t *next = s.ints.data();
+    auto take = [&next](size_t count) {
+        int32_t *p = next;
+        next += count;
+        return p;
+    };
+    s.lab = take(n);
+    s.pos = take(n);
+    s.cell = take(n);
+    s.cell_end = take(n);
+    s.level = take(n);
+    s.met = take(n);
+    s.touched = take(n);
+    s.splitter = take(n);
+    s.queue = take(n);
+    s.queued = take(n);
+    s.path = take(n);
+    s.path_mark = take(n);
+    s.twin_rep = take(n);
+    s.orbit = take(n);
+    s.mark = take(n);
+    s.mark_value = take(n);
+    s.candidate = take(n);
+    s.first.lab = take(n);
+    s.first.output = take(n);
+    s.first.choice = take(n + 1);
+    s.best.lab = take(n);
+    s.best.output = take(n);
+    s.best.choice = take(n + 1);
+    s.key = s.wide.data();
+    s.initial = s.wide.data() + n;
+    return push(s.move_starts, 0);
+}
+
+void queue_push(tie_search &s, int32_t start) {
+    if (s.queued[start]) return;
+    s.queued[start] = 1;
+    s.queue[(s.queue_head + s.queue_count) % s.n] = start;
+    ++s.queue_count;
+}
+
+int32_t queue_pop(tie_search &s) {
+    int32_t start = s.queue[s.queue_head];
+    s.queue_head = (s.queue_head + 1) % s.n;
+    --s.queue_count;
+    s.queued[start] = 0;
+    return start;
+}
+
+void place(tie_search &s, int32_t atom, int32_t position) {
+    int32_t other = s.lab[position];
+    int32_t from = s.pos[atom];
+    s.lab[position] = atom;
+    s.pos[atom] = position;
+    s.lab[from] = other;
+    s.pos[other] = from;
+}
+
+// Queues the pieces a cell was cut into.  A cell waiting in the queue
+// already stands for all its pieces but the first; otherwise every piece
+// but the (first) largest goes in, which keeps refinement near-linear.
+void queue_pieces(tie_search &s, int32_t first, int32_t end, bool was_queued) {
+    int32_t largest = first;
+    if (!was_queued) {
+        for (int32_t p = first; p < end; p = s.cell_end[p])
+            if (s.cell_end[p] - p > s.cell_end[largest] - largest) largest = p;
+    }
+    for (int32_t p = first; p < end; p = s.cell_end[p]) {
+        if (was_queued ? p == first : p == largest) continue;
+        queue_push(s, p);
+    }
+}
+
+// Splits the cell holding touched[begin .. end) (sorted by key) into the
+// untouched members first, then one cell per key.
+void split_cell(tie_search &s, int32_t begin, int32_t end, int32_t depth) {
+    const int32_t xs = s.cell[s.touched[begin]];
+    const int32_t xe = s.cell_end[xs];
+    const int32_t size = xe - xs;
+    const int32_t t = end - begin;
+    if (size == 1) return;
+    if (t == size && s.key[s.touched[begin]] == s.key[s.touched[end - 1]]) return;
+    int32_t p = xe - 1;
+    for (int32_t i = end - 1; i >= begin; --i) place(s, s.touched[i], p--);
+    const bool was_queued = s.queued[xs] != 0;
+    int32_t piece = xs;
+    if (t < size) {
+        s.cell_end[xs] = xe - t;
+        piece = xe - t;
+    }
+    for (int32_t i = begin; i < end;) {
+        int32_t j = i + 1;
+        while (j < end && s.key[s.touched[j]] == s.key[s.touched[i]]) ++j;
+        const int32_t start = piece;
+        s.cell_end[start] = start + (j - i);
+        if (start != xs) {
+            s.level[start] = depth;
+            for (int32_t q = start; q < start + (j - i); ++q) s.cell[s.lab[q]] = start;
+        }
+        piece = start + (j - i);
+        i = j;
+    }
+    s.work += t;
+    queue_pieces(s, xs, xe, was_queued);
+}
+
+// Refines until no queued cell splits another: every cell then has, for
+// each bond label, the same number of neighbours in every cell.
+void refine(tie_search &s, int32_t depth) {
+    const molecule_t *mol = s.mol;
+    while (s.queue_count > 0) {
+        const int32_t ws = queue_pop(s);
+        const int32_t we = s.cell_end[ws];
+        int32_t members = 0;
+        for (int32_t p = ws; p < we; ++p) s.splitter[members++] = s.lab[p];
+        int32_t touched = 0;
+        for (int32_t k = 0; k < members; ++k) {
+            const atom_t &atom = mol->atoms[s.splitter[k]];
+            for (int32_t slot = 0; slot < listed(atom); ++slot) {
+                int32_t u = atom.neighbors[slot];
+                if (u < 0 || u >= s.n) continue;
+                if (!s.met[u]) {
+                    s.met[u] = 1;
+                    s.touched[touched++] = u;
+                }
+                s.key[u] += splitter_weight(refine_bond_label(mol, atom.neighbor_bonds[slot]));
+            }
+        }
+        s.work += members + touched;
+        std::sort(s.touched, s.touched + touched, [&s](int32_t a, int32_t b) {
+            if (s.cell[a] != s.cell[b]) return s.cell[a] < s.cell[b];
+            if (s.key[a] != s.key[b]) return s.key[a] < s.key[b];
+            return a < b;
+        });
+        for (int32_t i = 0; i < touched;) {
+            int32_t j = i + 1;
+            while (j < touched && s.cell[s.touched[j]] == s.cell[s.touched[i]]) ++j;
+            split_cell(s, i, j, depth);
+            i = j;
+        }
+        for (int32_t i = 0; i < touched; ++i) {
+            s.key[s.touched[i]] = 0;
+            s.met[s.touched[i]] = 0;
+        }
+    }
+}
+
+// Gives `atom` the first rank of its cell, the other members a cell of
+// their own behind it; the new cells carry `depth`.
+void individualize(tie_search &s, int32_t atom, int32_t depth) {
+    const int32_t xs = s.cell[atom];
+    const int32_t xe = s.cell_end[xs];
+    place(s, atom, xs);
+    s.cell_end[xs] = xs + 1;
+    s.level[xs + 1] = depth;
+    s.cell_end[xs + 1] = xe;
+    for (int32_t p = xs + 1; p < xe; ++p) s.cell[s.lab[p]] = xs + 1;
+    s.work += xe - xs;
+    queue_pieces(s, xs, xe, false);
+}
+
+// Splits a cell into single atoms in atom index order, appending them to
+// the search path.  Used for a cell of interchangeable atoms (any order
+// gives the same texts) and, past the search bound, for every tied cell.
+void split_by_index(tie_search &s, int32_t xs, int32_t depth, int32_t &path_length) {
+    const int32_t xe = s.cell_end[xs];
+    std::sort(s.lab + xs, s.lab + xe);
+    for (int32_t p = xs; p < xe; ++p) {
+        s.pos[s.lab[p]] = p;
+        s.cell[s.lab[p]] = p;
+        s.cell_end[p] = p + 1;
+        if (p != xs) s.level[p] = depth;
+        s.path[path_length++] = s.lab[p];
+    }
+    s.work += xe - xs;
+    queue_pieces(s, xs, xe, false);
+}
+
+// Back to the partition of search depth `depth`: cells made deeper merge.
+void restore(tie_search &s, int32_t depth) {
+    int32_t start = 0;
+    for (int32_t p = 0; p < s.n; ++p) {
+        if (s.level[p] > depth) s.level[p] = -1;
+        if (s.level[p] >= 0) {
+            if (p > 0) s.cell_end[start] = p;
+            start = p;
+        }
+        s.cell[s.lab[p]] = start;
+    }
+    s.cell_end[start] = s.n;
+    s.work += s.n;
+}
+
+// First cell of more than one atom at or after position `from` (a cell start).
+int32_t first_tied_cell(const tie_search &s, int32_t from) {
+    int32_t p = from;
+    while (p < s.n && s.cell_end[p] - p == 1) ++p;
+    return p < s.n ? p : -1;
+}
+
+bool is_twin_cell(const tie_search &s, int32_t xs) {
+    const int32_t rep = s.twin_rep[s.lab[xs]];
+    for (int32_t p = xs + 1; p < s.cell_end[xs]; ++p)
+        if (s.twin_rep[s.lab[p]] != rep) return false;
+    return true;
+}
+
+bool same_twin_properties(const atom_t &a, const atom_t &b) {
+    return a.element == b.element && a.isotope == b.isotope && a.formal_charge == b.formal_charge &&
+           a.explicit_h == b.explicit_h && a.h_count == b.h_count && a.aromatic == b.aromatic &&
+           a.chirality == 0 && b.chirality == 0;
+}
+
+// Atoms that are interchangeable for certain, so that trying one of them
+// stands for all: terminal atoms with the same properties and the same bond
+// on one neighbour (the fluorines of CF3, the methyls of tert-butyl), and
+// lone atoms with the same properties (the ions of a salt, waters).  Each
+// atom's group is named by its lowest atom index.
+void find_twins(tie_search &s) {
+    const molecule_t *mol = s.mol;
+    const int32_t n = s.n;
+    for (int32_t i = 0; i < n; ++i) s.twin_rep[i] = i;
+    for (int32_t p = 0; p < n; ++p) {
+        const atom_t &centre = mol->atoms[p];
+        int32_t terminal[MAX_NEIGHBORS];
+        int32_t bond_of[MAX_NEIGHBORS];
+        int32_t count = 0;
+        for (int32_t slot = 0; slot < listed(centre); ++slot) {
+            int32_t u = centre.neighbors[slot];
+            int32_t b = centre.neighbor_bonds[slot];
+            if (u < 0 || u >= n || b < 0 || b >= mol->bond_count) continue;
+            const atom_t &atom = mol->atoms[u];
+            if (listed(atom) != 1 || atom.neighbors[0] != p || mol->bonds[b].direction != 0) continue;
+            terminal[count] = u;
+            bond_of[count] = b;
+            ++count;
+        }
+        // Each terminal atom's group is named by its lowest-index equal.
+        for (int32_t i = 0; i < count; ++i)
+            for (int32_t j = 0; j < count; ++j)
+                if (same_twin_properties(mol->atoms[terminal[i]], mol->atoms[terminal[j]]) &&
+                    mol->bonds[bond_of[i]].type == mol->bonds[bond_of[j]].type)
+                    s.twin_rep[terminal[i]] = std::min(s.twin_rep[terminal[i]], terminal[j]);
+    }
+    int32_t lone = 0;
+    for (int32_t i = 0; i < n; ++i)
+        if (listed(mol->atoms[i]) == 0 && mol->atoms[i].chirality == 0) s.candidate[lone++] = i;
+    auto properties = [mol](int32_t i) {
+        const atom_t &a = mol->atoms[i];
+        return std::make_tuple(a.element, a.isotope, a.formal_charge, a.explicit_h, a.h_count, a.aromatic);
+    };
+    std::sort(s.candidate, s.candidate + lone, [&](int32_t a, int32_t b) {
+        auto pa = properties(a);
+        auto pb = properties(b);
+        return pa != pb ? pa < pb : a < b;
+    });
+    for (int32_t k = 1; k < lone; ++k)
+        if (properties(s.candidate[k]) == properties(s.candidate[k - 1]))
+            s.twin_rep[s.candidate[k]] = s.twin_rep[s.candidate[k - 1]];
+}
+
+// Size of the smallest cycle through `root` (breadth-first, up to
+// CYCLE_SEARCH_DEPTH bonds out), or 2 * CYCLE_SEARCH_DEPTH + 2 when there is
+// none that small.  Uses orbit (distance), mark (branch) and candidate
+// (queue); leaves the distances reset.
+int32_t smallest_cycle(tie_search &s, int32_t root, int64_t &budget) {
+    const molecule_t *mol = s.mol;
+    constexpr int32_t NONE = 2 * CYCLE_SEARCH_DEPTH + 2;
+    int32_t *distance = s.orbit;
+    int32_t *branch = s.mark;
+    int32_t *queue = s.candidate;
+    int32_t head = 0;
+    int32_t tail = 0;
+    int32_t best = NONE;
+    distance[root] = 0;
+    branch[root] = -1;
+    queue[tail++] = root;
+    // Whole distance levels are searched, so that the work done (which the
+    // caller bounds) depends on the graph alone.
+    int32_t level = 0;
+    while (head < tail) {
+        int32_t x = queue[head++];
+        if (distance[x] > level) {
+            level = distance[x];
+            if (best <= 2 * level) break;
+        }
+        const atom_t &atom = mol->atoms[x];
+        for (int32_t slot = 0; slot < listed(atom); ++slot) {
+            int32_t y = atom.neighbors[slot];
+            if (y < 0 || y >= s.n || y == root) continue;
+            --budget;
+            if (distance[y] < 0) {
+                if (distance[x] == CYCLE_SEARCH_DEPTH) continue;
+                distance[y] = distance[x] + 1;
+                branch[y] = x == root ? y : branch[x];
+                queue[tail++] = y;
+            } else if (x != root && branch[y] != branch[x]) {
+                best = std::min(best, distance[x] + distance[y] + 1);
+            }
+        }
+    }
+    for (int32_t k = 0; k < tail; ++k) distance[queue[k]] = -1;
+    return best;
+}
+
+// The first ordered partition: the runs of equal tie keys, each split by
+// the smallest cycle through its atoms (unless those would cost too much,
+// then the runs stay as they are); every cell is queued for refinement.
+void initial_partition(tie_search &s, const canon_tie_key *keys, const int32_t *cycle_bonds) {
+    const int32_t n = s.n;
+    auto same = [](const canon_tie_key &a, const canon_tie_key &b) {
+        return a.invariant == b.invariant && a.neighbor_hash == b.neighbor_hash &&
+               a.extended_hash == b.extended_hash && a.degree == b.degree;
+    };
+    for (int32_t p = 0; p < n; ++p) {
+        s.lab[p] = keys[p].atom;
+        s.pos[keys[p].atom] = p;
+        s.level[p] = (p == 0 || !same(keys[p - 1], keys[p])) ? 0 : -1;
+    }
+    // Cycle keys for the tied atoms on cycles, within a work bound that
+    // depends only on the graph, so that using them or not never depends
+    // on atom order.
+    uint64_t *cycle_key = s.key;  // zero; cleared again below
+    for (int32_t i = 0; i < n; ++i) s.orbit[i] = -1;
+    int64_t budget = 64 * static_cast<int64_t>(n) + 65536;
+    bool any = false;
+    for (int32_t p = 0; p < n && budget >= 0; ++p) {
+        const bool tied = s.level[p] < 0 || (p + 1 < n && s.level[p + 1] < 0);
+        if (!tied || cycle_bonds[s.lab[p]] < 2) continue;
+        cycle_key[s.lab[p]] = static_cast<uint64_t>(smallest_cycle(s, s.lab[p], budget));
+        any = true;
+    }
+    if (budget < 0) any = false;
+    if (any) {
+        for (int32_t p = 0; p < n;) {
+            int32_t q = p + 1;
+            while (q < n && s.level[q] < 0) ++q;
+            if (q - p > 1) {
+                std::sort(s.lab + p, s.lab + q, [cycle_key](int32_t a, int32_t b) {
+                    return cycle_key[a] != cycle_key[b] ? cycle_key[a] < cycle_key[b] : a < b;
+                });
+                for (int32_t r = p; r < q; ++r) {
+                    s.pos[s.lab[r]] = r;
+                    if (r > p && cycle_key[s.lab[r]] != cycle_key[s.lab[r - 1]]) s.level[r] = 0;
+                }
+            }
+            p = q;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) cycle_key[i] = 0;
+    restore(s, 0);
+    for (int32_t p = 0; p < n; p = s.cell_end[p]) queue_push(s, p);
+}
+
+int32_t find_root(int32_t *parent, int32_t a) {
+    while (parent[a] != a) {
+        parent[a] = parent[parent[a]];
+        a = parent[a];
+    }
+    return a;
+}
+
+void unite(int32_t *parent, int32_t a, int32_t b) {
+    a = find_root(parent, a);
+    b = find_root(parent, b);
+    if (a == b) return;
+    if (a < b) parent[b] = a;
+    else parent[a] = b;
+}
+
+bool fixes_path(const tie_search &s, const int32_t *gamma, int32_t path_length) {
+    for (int32_t i = 0; i < path_length; ++i)
+        if (gamma[s.path[i]] != s.path[i]) return false;
+    return true;
+}
+
+int32_t automorphism_count(const tie_search &s) { return static_cast<int32_t>(s.move_starts.count) - 1; }
+
+// The next child of node `depth`: the lowest atom index above the last one
+// tried that is the lowest of its orbit, the orbits being those of the
+// interchangeable groups and of the automorphisms found so far that fix
+// every atom individualized above the node.  -1 when none is left.
+int32_t next_candidate(tie_search &s, int32_t depth) {
+    search_node &node = s.nodes[depth];
+    if (node.twin_split) return node.chosen == -1 ? TWIN_CHILD : -1;
+    const int32_t xs = node.cell;
+    const int32_t xe = s.cell_end[xs];
+    if (node.chosen == -1) {
+        // The lowest index of the cell is the lowest of its orbit, whatever
+        // the orbits are.
+        int32_t lowest = s.lab[xs];
+        for (int32_t p = xs + 1; p < xe; ++p) lowest = std::min(lowest, s.lab[p]);
+        s.work += xe - xs;
+        return lowest;
+    }
+    int32_t *parent = s.orbit;
+    for (int32_t p = xs; p < xe; ++p) parent[s.lab[p]] = s.lab[p];
+    ++s.stamp;
+    for (int32_t p = xs; p < xe; ++p) {
+        int32_t a = s.lab[p];
+        int32_t g = s.twin_rep[a];
+        if (s.mark[g] != s.stamp) {
+            s.mark[g] = s.stamp;
+            s.mark_value[g] = a;
+        } else {
+            unite(parent, a, s.mark_value[g]);
+        }
+    }
+    // Automorphisms that fix every atom of the path and keep the cell.
+    ++s.stamp;
+    for (int32_t i = 0; i < node.path_length; ++i) s.path_mark[s.path[i]] = s.stamp;
+    s.work += node.path_length;
+    for (int32_t k = 0; k < automorphism_count(s); ++k) {
+        const int32_t *begin = s.moves.data + s.move_starts.data[k];
+        const int32_t *end = s.moves.data + s.move_starts.data[k + 1];
+        s.work += end - begin;
+        bool usable = true;
+        for (const int32_t *m = begin; m < end && usable; m += 2)
+            usable = s.path_mark[m[0]] != s.stamp && (s.cell[m[0]] != xs || s.cell[m[1]] == xs);
+        if (!usable) continue;
+        for (const int32_t *m = begin; m < end; m += 2)
+            if (s.cell[m[0]] == xs) unite(parent, m[0], m[1]);
+    }
+    ++s.stamp;
+    for (int32_t p = xs; p < xe; ++p) {
+        int32_t a = s.lab[p];
+        int32_t r = find_root(parent, a);
+        if (s.mark[r] != s.stamp || a < s.mark_value[r]) {
+            s.mark[r] = s.stamp;
+            s.mark_value[r] = a;
+        }
+    }
+    int32_t next = -1;
+    for (int32_t p = xs; p < xe; ++p) {
+        int32_t a = s.lab[p];
+        if (a > node.chosen && s.mark_value[find_root(parent, a)] == a && (next < 0 || a < next)) next = a;
+    }
+    s.work += 3 * (xe - xs);
+    return next;
+}
+
+// Whether gamma maps the molecule onto itself: packed invariants, listed
+// neighbours and bond labels.
+bool is_automorphism(tie_search &s, const int32_t *gamma) {
+    const molecule_t *mol = s.mol;
+    const int32_t n = s.n;
+    ++s.stamp;
+    s.work += 4 * static_cast<int64_t>(n);
+    for (int32_t u = 0; u < n; ++u) {
+        int32_t v = gamma[u];
+        if (v < 0 || v >= n || s.mark[v] == s.stamp) return false;
+        s.mark[v] = s.stamp;
+    }
+    for (int32_t u = 0; u < n; ++u) {
+        const atom_t &a = mol->atoms[u];
+        const atom_t &b = mol->atoms[gamma[u]];
+        if (s.initial[u] != s.initial[gamma[u]] || listed(a) != listed(b)) return false;
+        for (int32_t i = 0; i < listed(a); ++i) {
+            int32_t w = a.neighbors[i];
+            if (w < 0 || w >= n) return false;
+            int32_t label = refine_bond_label(mol, a.neighbor_bonds[i]);
+            bool found = false;
+            for (int32_t j = 0; j < listed(b) && !found; ++j)
+                found = b.neighbors[j] == gamma[w] && refine_bond_label(mol, b.neighbor_bonds[j]) == label;
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+
+// Keeps an automorphism for pruning while the store has room; false only
+// when memory runs out.
+bool keep_automorphism(tie_search &s, const int32_t *gamma) {
+    size_t moved = 0;
+    for (int32_t u = 0; u < s.n; ++u)
+        if (gamma[u] != u) ++moved;
+    if (moved == 0 || s.moves.count + 2 * moved > AUTOMORPHISM_ENTRIES) return true;
+    for (int32_t u = 0; u < s.n; ++u)
+        if (gamma[u] != u && (!push(s.moves, u) || !push(s.moves, gamma[u]))) return false;
+    return push(s.move_starts, static_cast<int32_t>(s.moves.count));
+}
+
+int compare_text(const char *a, size_t a_length, const char *b, size_t b_length) {
+    int c = std::memcmp(a, b, std::min(a_length, b_length));
+    if (c != 0) return c;
+    return a_length < b_length ? -1 : (a_length > b_length ? 1 : 0);
+}
+
+bool store_leaf(tie_search &s, leaf_record &leaf, int32_t depth) {
+    if (!leaf_text_fits(leaf, s.writer->length)) return false;
+    std::memcpy(leaf.text.data(), s.writer->buffer, s.writer->length);
+    leaf.length = s.writer->length;
+    std::memcpy(leaf.lab, s.lab, sizeof(int32_t) * static_cast<size_t>(s.n));
+    std::memcpy(leaf.output, s.writer->output_order, sizeof(int32_t) * static_cast<size_t>(s.n));
+    for (int32_t d = 0; d < depth; ++d) leaf.choice[d] = s.nodes[d].chosen;
+    leaf.depth = depth;
+    leaf.present = true;
+    return true;
+}
+
+// A leaf whose text equals that of `other`: the rank correspondence or the
+// text-position correspondence of the two is an automorphism when it maps
+// the graph onto itself (equal texts already show that every mark written
+// corresponds).  Kept for pruning; returns the depth to go back to when it
+// also proves the rest of the current subtree repeats one already searched,
+// -1 when it does not, -2 when memory runs out.
+int32_t learn_automorphism(tie_search &s, const leaf_record &other, int32_t depth) {
+    int32_t common = 0;
+    while (common < depth && common < other.depth && other.choice[common] == s.nodes[common].chosen) ++common;
+    if (common >= depth || common >= other.depth) return -1;
+    int32_t *gamma = s.candidate;
+    // Ranks: the two leaves share the partition down to `common`, so the
+    // rank correspondence fixes every atom chosen above and maps the
+    // other's choice there onto ours.
+    for (int32_t r = 0; r < s.n; ++r) gamma[other.lab[r]] = s.lab[r];
+    if (is_automorphism(s, gamma)) return keep_automorphism(s, gamma) ? common : -2;
+    if (s.writer->output_order_count != s.n) return -1;
+    for (int32_t i = 0; i < s.n; ++i) gamma[other.output[i]] = s.writer->output_order[i];
+    if (!is_automorphism(s, gamma)) return -1;
+    if (!keep_automorphism(s, gamma)) return -2;
+    if (!fixes_path(s, gamma, s.nodes[common].path_length)) return -1;
+    const int32_t ours = s.nodes[common].chosen;
+    const int32_t theirs = other.choice[common];
+    if (ours < 0 || theirs < 0 || gamma[theirs] != ours) return -1;
+    return common;
+}
+
+// Ranks the atoms as the current discrete partition says and compares the
+// text with the best so far.  Returns -2 on an allocation failure, -3 when
+// the writer could not write the molecule, else the depth to go back to
+// (-1: the leaf's parent).
+int32_t evaluate_leaf(tie_search &s, int32_t depth) {
+    molecule_t *mol = s.mol;
+    for (int32_t p = 0; p < s.n; ++p) mol->atoms[s.lab[p]].canon_rank = p;
+    s.writer->order = s.lab;
+    if (writer_run(s.writer) != 0 || s.writer->output_order_count != s.n) return -3;
+    ++s.leaves;
+    s.work += 2 * static_cast<int64_t>(s.n) + static_cast<int64_t>(s.writer->length);
+    const char *text = s.writer->buffer;
+    const size_t length = s.writer->length;
+    if (!s.first.present) {
+        if (!store_leaf(s, s.first, depth) || !store_leaf(s, s.best, depth)) return -2;
+        return -1;
+    }
+    const int c = compare_text(text, length, s.best.text.data(), s.best.length);
+    if (c < 0) {
+        if (!store_leaf(s, s.best, depth)) return -2;
+        s.best_replaced = true;
+        return -1;
+    }
+    int32_t back = -1;
+    if (c == 0) back = learn_automorphism(s, s.best, depth);
+    if (back == -1 && s.best_replaced && compare_text(text, length, s.first.text.data(), s.first.length) == 0)
+        back = learn_automorphism(s, s.first, depth);
+    return back;
+}
+
+void open_node(tie_search &s, int32_t depth, int32_t from, int32_t path_length) {
+    search_node &node = s.nodes[depth];
+    node.cell = first_tied_cell(s, from);
+    node.chosen = -1;
+    node.path_length = path_length;
+    node.twin_split = node.cell >= 0 && is_twin_cell(s, node.cell);
+}
+
+// The individualization search over the refined root partition.  0, or -2
+// when memory runs out.  Leaves the best ranking in s.best (or, when the
+// writer cannot write the molecule, the first complete ranking in s.lab).
+int run_search(tie_search &s) {
+    int32_t depth = 0;
+    open_node(s, 0, 0, 0);
+    if (s.nodes[0].cell < 0) return 0;
+    for (;;) {
+        search_node &node = s.nodes[depth];
+        if (node.cell < 0) {
+            int32_t back = evaluate_leaf(s, depth);
+            if (back == -2) return -2;
+            if (back == -3) {
+                s.truncated = 1;  // no texts to compare: keep this ranking
+                return 0;
+            }
+            if (back < 0) back = depth - 1;
+            if (back < 0) return 0;
+            restore(s, back);
+            depth = back;
+            continue;
+        }
+        int32_t next = next_candidate(s, depth);
+        if (next == -1) {
+            if (depth == 0) return 0;
+            restore(s, depth - 1);
+            --depth;
+            continue;
+        }
+        if (s.first.present && (s.leaves >= CANON_SEARCH_RANKINGS || s.work > s.budget)) {
+            s.truncated = 1;
+            return 0;
+        }
+        int32_t path_length = node.path_length;
+        node.chosen = next;
+        if (next == TWIN_CHILD) {
+            split_by_index(s, node.cell, depth + 1, path_length);
+        } else {
+            s.path[path_length++] = next;
+            individualize(s, next, depth + 1);
+        }
+        refine(s, depth + 1);
+        if (!s.first.present && s.work > s.budget) {
+            // Past the bound before any complete ranking: every tied cell
+            // is split in atom index order.
+            s.truncated = 1;
+            for (int32_t p = 0; p < s.n; p = s.cell_end[p])
+                if (s.cell_end[p] - p > 1) split_by_index(s, p, depth + 1, path_length);
+            s.queue_count = 0;
+            s.queue_head = 0;
+            for (int32_t p = 0; p < s.n; ++p) s.queued[p] = 0;
+            open_node(s, depth + 1, 0, path_length);
+            depth = depth + 1;
+            int32_t back = evaluate_leaf(s, depth);
+            if (back == -2) return -2;
+            return 0;
+        }
+        open_node(s, depth + 1, node.cell, path_length);
+        ++depth;
+    }
+}
+
+// Ties the keys left: exact refinement, then the search.  The final ranks
+// go into the atoms.  0, or -2 when memory runs out.
+int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
+    molecule_t *mol = state->molecule;
+    tie_search s{};
+    s.mol = mol;
+    s.n = mol->atom_count;
+    if (!search_allocate(s)) return -2;
+    heap_array<int32_t> cycle_bonds;
+    if (!cycle_bonds.allocate(static_cast<size_t>(s.n)) ||
+        canon_cycle_bond_counts(mol, cycle_bonds.data(), 0) != 0)
+        return -2;
+    for (int32_t i = 0; i < s.n; ++i) s.initial[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
+    s.budget = int64_t{8} * CANON_SEARCH_RANKINGS * (static_cast<int64_t>(s.n) + 8);
+    find_twins(s);
+    initial_partition(s, keys, cycle_bonds.data());
+    for (int32_t i = 0; i < s.n; ++i) s.mark[i] = 0;  // from here on it holds stamps
+    refine(s, 0);
+
+    writer_options options = writer_options_canonical;
+    options.write_stereo = state->options.preserve_stereo;
+    options.write_isotopes = state->options.use_isotopes;
+    // The search writes the molecule once per complete ranking.  The old
+    // canonical order is set aside meanwhile: the writer reads only the
+    // ranks, which never tie here.
+    int32_t *old_order = mol->canon_order;
+    mol->canon_order = nullptr;
+    mol->is_canonical = 1;  // chirality marks follow the written order
+    s.writer = writer_new(mol, &options);
+    int status = s.writer == nullptr ? -2 : run_search(s);
+    writer_free(s.writer);
+    mol->canon_order = old_order;
+    mol->is_canonical = 0;
+    if (status != 0) return status;
+    const int32_t *final_lab = s.best.present ? s.best.lab : s.lab;
+    for (int32_t p = 0; p < s.n; ++p) mol->atoms[final_lab[p]].canon_rank = p;
+    state->search_rankings = s.leaves;
+    state->search_truncated = s.truncated;
+    return 0;
+}
+
+}  // namespace
+
+int32_t canon_bond_code(const molecule_t *mol, int32_t bond) {
+    if (mol == nullptr || bond < 0 || bond >= mol->bond_count) return 1;
+    switch (mol->bonds[bond].type) {
+    case BOND_NONE: return 0;
+    case BOND_DOUBLE: return 2;
+    case BOND_TRIPLE: return 3;
+    default: return 1;
+    }
+}
+
+int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scratch_limit) {
+    if (mol == nullptr || counts == nullptr) return -1;
+    const int32_t n = mol->atom_count;
+    if (n <= 0) return 0;
+    working_array<int32_t> entry, low, stack;
+    working_array<uint8_t> slot;
+    thread_scratch *scratch = scratch_block();
+    const int32_t limit = fits_scratch(n, scratch_limit) ? SCRATCH_ATOMS : 0;
+    if (!entry.acquire(scratch->canon_dfs_entry, limit, n) || !low.acquire(scratch->canon_dfs_low, limit, n) ||
+        !stack.acquire(scratch->canon_dfs_stack, limit, n) || !slot.acquire(scratch->canon_dfs_slot, limit, n))
+        return -2;
+    // counts[] first holds each atom's bridges, then its cycle bonds.
+    for (int32_t i = 0; i < n; ++i) {
+        entry[i] = -1;
+        counts[i] = 0;
+    }
+    int32_t time = 0;
+    for (int32_t root = 0; root < n; ++root) {
+        if (entry[root] >= 0) continue;
+        int32_t top = 0;
+        stack[top++] = root;
+        entry[root] = low[root] = time++;
+        slot[root] = 0;
+        while (top > 0) {
+            const int32_t v = stack[top - 1];
+            const int32_t parent = top >= 2 ? stack[top - 2] : -1;
+            const atom_t &atom = mol->atoms[v];
+            if (slot[v] < listed(atom)) {
+                const int32_t w = atom.neighbors[slot[v]++];
+                if (w < 0 || w >= n || w == v || w == parent) continue;
+                if (entry[w] < 0) {
+                    entry[w] = low[w] = time++;
+                    slot[w] = 0;
+                    stack[top++] = w;
+                } else {
+                    low[v] = std::min(low[v], entry[w]);
+                }
+                continue;
+            }
+            --top;
+            if (parent < 0) continue;
+            low[parent] = std::min(low[parent], low[v]);
+            if (low[v] > entry[parent]) {
+                ++counts[parent];
+                for (int32_t k = 0; k < listed(atom); ++k)
+                    if (atom.neighbors[k] == parent) ++counts[v];
+            }
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        int32_t valid = 0;
+        for (int32_t k = 0; k < listed(atom); ++k) {
+            int32_t w = atom.neighbors[k];
+            if (w >= 0 && w < n && w != i) ++valid;
+        }
+        counts[i] = std::max(0, valid - counts[i]);
+    }
+    return 0;
+}
+
+uint64_t canon_atom_invariant(const atom_t *atom, int32_t cycle_bonds) {
+    auto low8 = [](int64_t v) { return static_cast<uint64_t>(v) & 0xFF; };
+    const uint64_t degree = low8(atom->degree);
+    const uint64_t hydrogens = atom->h_count < 0 ? 0 : low8(atom->h_count);
+    const uint64_t charge = low8(static_cast<int64_t>(atom->formal_charge) + 128);
+    const uint64_t element = low8(atom->element);
+    const uint64_t isotope = atom->isotope > 0 ? low8(atom->isotope) : 0;
+    const uint64_t ring = cycle_bonds > 1 ? low8(cycle_bonds - 1) : 0;
+    const uint64_t aromatic = atom->aromatic ? 1 : 0;
+    return degree << 56 | hydrogens << 48 | charge << 40 | element << 32 | isotope << 24 | ring << 16 |
+           aromatic << 8;
+}
+
+canon_state *canon_state_new(molecule_t *mol, const canon_options_t *options) {
+    if (mol == nullptr) return nullptr;
+    auto *state = static_cast<canon_state *>(std::calloc(1, sizeof(canon_state)));
+    if (state == nullptr) return nullptr;
+    state->molecule = mol;
+    state->options = options != nullptr ? *options : CANON_OPTIONS_DEFAULT;
+    state->scratch_limit = SCRATCH_ATOMS;
+    if (!fit_state(state, mol->atom_count)) {
+        std::free(state);
+        return nullptr;
+    }
+    return state;
+}
+
+void canon_state_free(canon_state *state) {
+    if (state == nullptr) return;
+    std::free(state->ranks);
+    std::free(state->invariants);
+    std::free(state->order);
+    std::free(state);
+}
+
+int canon_compute_invariants(canon_state *state) {
+    if (state == nullptr || state->molecule == nullptr) return -1;
+    molecule_t *mol = state->molecule;
+    if (!mol->rings_perceived) {
+        int status = molecule_find_rings(mol);
+        if (status != 0) {
+            set_error(state, "Failed to find rings");
+            return status;
+        }
+    }
+    const int32_t n = mol->atom_count;
+    if (n <= 0) return 0;
+    working_array<int32_t> cycle_bonds;
+    const int32_t limit = fits_scratch(n, state->scratch_limit) ? SCRATCH_ATOMS : 0;
+    if (!cycle_bonds.acquire(scratch_block()->canon_cycle_bonds, limit, n) ||
+        canon_cycle_bond_counts(mol, cycle_bonds.data, state->scratch_limit) != 0) {
+        set_error(state, "Failed to find rings");
+        return -2;
+    }
+    for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
+    for (int32_t i = 0; i < n && i < state->atom_count; ++i) state->invariants[i] = mol->atoms[i].invariant;
+    return 0;
+}
+
+int32_t canon_count_classes(const molecule_t *mol, int32_t scratch_limit) {
+    if (mol == nullptr || mol->atom_count <= 0) return 0;
+    working_array<uint64_t> sorted;
+    const int32_t limit = fits_scratch(mol->atom_count, scratch_limit) ? SCRATCH_ATOMS : 0;
+    if (!sorted.acquire(scratch_block()->canon_sorted, limit, mol->atom_count)) return 0;
+    return count_distinct(mol, sorted.data, nullptr);
+}
+
+int32_t canon_refine_round(molecule_t *mol, int32_t scratch_limit) {
+    if (mol == nullptr || mol->atom_count <= 0) return 0;
+    const int32_t before = canon_count_classes(mol, scratch_limit);
+    working_array<uint64_t> next;
+    const int32_t limit = fits_scratch(mol->atom_count, scratch_limit) ? SCRATCH_ATOMS : 0;
+    if (!next.acquire(scratch_block()->canon_invariants, limit, mol->atom_count)) return -1;
+    refine_into(mol, next.data);
+    return canon_count_classes(mol, scratch_limit) - before;
+}
+
+uint64_t canon_neighbor_hash(const molecule_t *mol, int32_t atom) {
+    if (mol == nullptr || atom < 0 || atom >= mol->atom_count) return 0;
+    const atom_t &a = mol->atoms[atom];
+    uint64_t values[MAX_NEIGHBORS];
+    int32_t count = 0;
+    for (int32_t s = 0; s < listed(a); ++s) {
+        int32_t w = a.neighbors[s];
+        if (w < 0 || w >= mol->atom_count) continue;
+        values[count++] = neighbor_value(mol->atoms[w].invariant,
+                                         static_cast<uint64_t>(canon_bond_code(mol, a.neighbor_bonds[s])));
+    }
+    insertion_sort(values, count);
+    uint64_t h = 0;
+    for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
+    return h;
+}
+
+uint64_t canon_extended_hash(const molecule_t *mol, int32_t atom) {
+    if (mol == nullptr || atom < 0 || atom >= mol->atom_count) return 0;
+    // The atom, its neighbours and theirs: at most 1 + 10 * (1 + 10) values,
+    // all of them sorted so that neighbour-list order plays no part.
+    uint64_t values[1 + MAX_NEIGHBORS * (1 + MAX_NEIGHBORS)];
+    int32_t count = 0;
+    const atom_t &a = mol->atoms[atom];
+    values[count++] = a.invariant;
+    for (int32_t s = 0; s < listed(a); ++s) {
+        int32_t w = a.neighbors[s];
+        if (w < 0 || w >= mol->atom_count) continue;
+        const atom_t &b = mol->atoms[w];
+        values[count++] = b.invariant;
+        for (int32_t t = 0; t < listed(b); ++t) {
+            int32_t x = b.neighbors[t];
+            if (x < 0 || x >= mol->atom_count || x == atom) continue;
+            values[count++] = mol->atoms[x].invariant;
+        }
+    }
+    std::sort(values, values + count);
+    uint64_t h = 0;
+    for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
+    return h;
+}
+
+int canon_compare_rank(const void *a, const void *b) {
+    const auto *x = static_cast<const canon_rank_pair *>(a);
+    const auto *y = static_cast<const canon_rank_pair *>(b);
+    if (x->rank != y->rank) return x->rank < y->rank ? -1 : 1;
+    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
+    return 0;
+}
+
+int canon_compare_value_desc(const void *a, const void *b) {
+    const auto *x = static_cast<const canon_value_pair *>(a);
+    const auto *y = static_cast<const canon_value_pair *>(b);
+    if (x->value != y->value) return x->value > y->value ? -1 : 1;
+    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
+    return 0;
+}
+
+int canon_compare_u64(const void *a, const void *b) {
+    const uint64_t x = *static_cast<const uint64_t *>(a);
+    const uint64_t y = *static_cast<const uint64_t *>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int canon_compare_tie_keys(const void *a, const void *b) {
+    const auto *x = static_cast<const canon_tie_key *>(a);
+    const auto *y = static_cast<const canon_tie_key *>(b);
+    if (x->invariant != y->invariant) return x->invariant > y->invariant ? -1 : 1;
+    if (x->neighbor_hash != y->neighbor_hash) return x->neighbor_hash > y->neighbor_hash ? -1 : 1;
+    if (x->extended_hash != y->extended_hash) return x->extended_hash > y->extended_hash ? -1 : 1;
+    if (x->degree != y->degree) return x->degree < y->degree ? -1 : 1;
+    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
+    return 0;
+}
+
+int canon_break_ties(canon_state *state) {
+    if (state == nullptr || state->molecule == nullptr) return -1;
+    molecule_t *mol = state->molecule;
+    const int32_t n = mol->atom_count;
+    if (n <= 0) return -1;
+    state->search_rankings = 0;
+    state->search_truncated = 0;
+    thread_scratch *scratch = scratch_block();
+    const bool small = fits_scratch(n, state->scratch_limit);
+
+    // Ranks by invariant alone: each atom takes the position of the first
+    // atom of its run of equal invariants.
+    heap_array<canon_value_pair> heap_pairs;
+    canon_value_pair *pairs = scratch->canon_records.value_pairs;
+    if (!small) {
+        if (!heap_pairs.allocate(static_cast<size_t>(n))) return -2;
+        pairs = heap_pairs.data();
+    }
+    for (int32_t i = 0; i < n; ++i) pairs[i] = {i, mol->atoms[i].invariant};
+    sort_records(pairs, n, canon_compare_value_desc);
+    int32_t classes = 0;
+    int32_t run_start = 0;
+    for (int32_t p = 0; p < n; ++p) {
+        if (p == 0 || pairs[p].value != pairs[p - 1].value) {
+            run_start = p;
+            ++classes;
+        }
+        mol->atoms[pairs[p].atom].canon_rank = run_start;
+    }
+    if (classes == n) return 0;
+
+    heap_array<canon_tie_key> heap_keys;
+    canon_tie_key *keys = scratch->canon_records.tie_keys;  // the pairs are done with
+    if (!small) {
+        if (!heap_keys.allocate(static_cast<size_t>(n))) return -2;
+        keys = heap_keys.data();
+    }
+    for (int32_t i = 0; i < n; ++i)
+        keys[i] = {i, mol->atoms[i].invariant, canon_neighbor_hash(mol, i), canon_extended_hash(mol, i),
+                   mol->atoms[i].degree};
+    sort_records(keys, n, canon_compare_tie_keys);
+    bool tied = false;
+    for (int32_t p = 1; p < n && !tied; ++p)
+        tied = keys[p].invariant == keys[p - 1].invariant && keys[p].neighbor_hash == keys[p - 1].neighbor_hash &&
+               keys[p].extended_hash == keys[p - 1].extended_hash && keys[p].degree == keys[p - 1].degree;
+    if (!tied) {
+        for (int32_t p = 0; p < n; ++p) mol->atoms[keys[p].atom].canon_rank = p;
+        return 0;
+    }
+    return break_remaining_ties(state, keys);
+}
+
+int canon_rank_atoms(canon_state *state) {
+    if (state == nullptr || state->molecule == nullptr) return -1;
+    molecule_t *mol = state->molecule;
+    state->done = 0;
+    if (!fit_state(state, mol->atom_count)) return -2;
+    int status = canon_compute_invariants(state);
+    if (status != 0) return status;
+    const int32_t n = mol->atom_count;
+
+    if (n > 0) {
+        // Refinement: at most n rounds; it ends when a round adds no class or
+        // every atom has a class of its own.  Each round's count is the next
+        // round's starting count.
+        thread_scratch *scratch = scratch_block();
+        const int32_t limit = fits_scratch(n, state->scratch_limit) ? SCRATCH_ATOMS : 0;
+        working_array<uint64_t> next, sorted;
+        heap_array<uint64_t> spare;
+        if (!next.acquire(scratch->canon_invariants, limit, n) || !sorted.acquire(scratch->canon_sorted, limit, n) ||
+            (limit == 0 && !spare.allocate(static_cast<size_t>(n)))) {
+            set_error(state, "Failed to refine invariants");
+            return -2;
+        }
+        int32_t classes = count_distinct(mol, sorted.data, spare.data());
+        for (int32_t round = 0; round < n; ++round) {
+            refine_into(mol, next.data);
+            const int32_t after = count_distinct(mol, sorted.data, spare.data());
+            if (after < classes) {
+                set_error(state, "Failed to refine invariants");
+                return -2;
+            }
+            if (after == classes) break;
+            classes = after;
+            if (classes == n) break;
+        }
+        for (int32_t i = 0; i < n; ++i) state->invariants[i] = mol->atoms[i].invariant;
+    }
+
+    status = canon_break_ties(state);
+    if (status != 0) {
+        set_error(state, "Failed to break ties");
+        return status;
+    }
+    for (int32_t i = 0; i < n; ++i) state->ranks[i] = mol->atoms[i].canon_rank;
+
+    // The canonical order: atoms by rank.
+    {
+        heap_array<canon_rank_pair> heap_pairs;
+        canon_rank_pair *pairs = scratch_block()->canon_records.rank_pairs;
+        if (!fits_scratch(n, state->scratch_limit)) {
+            if (!heap_pairs.allocate(static_cast<size_t>(n))) return -2;
+            pairs = heap_pairs.data();
+        }
+        for (int32_t i = 0; i < n; ++i) pairs[i] = {i, state->ranks[i]};
+        sort_records(pairs, n, canon_compare_rank);
+        for (int32_t i = 0; i < n; ++i) state->order[i] = pairs[i].atom;
+    }
+    auto *order = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * static_cast<size_t>(n)));
+    std::free(mol->canon_order);
+    mol->canon_order = order;
+    if (order == nullptr) {
+        // A ranking without its order would leave the writer following
+        // stale data: report the failure.
+        mol->is_canonical = 0;
+        return -2;
+    }
+    std::memcpy(order, state->order, sizeof(int32_t) * static_cast<size_t>(n));
+    state->done = 1;
+    mol->is_canonical = 1;
+    return 0;
+}
+
+extern "C" zaret_status_t molecule_canonicalize(molecule_t *mol, const canon_options_t *options) {
+    if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    canon_state *state = canon_state_new(mol, options);
+    if (state == nullptr) return ZARET_ERROR_MEMORY;
+    int status = canon_rank_atoms(state);
+    canon_state_free(state);
+    return static_cast<zaret_status_t>(status);
+}
+
+extern "C" char *molecule_to_canonical_smiles(const molecule_t *mol, const canon_options_t *options) {
+    if (mol == nullptr) return nullptr;
+    molecule_t *copy = molecule_copy(mol);
+    if (copy == nullptr) return nullptr;
+    canon_state *state = canon_state_new(copy, options);
+    int status = state == nullptr ? -2 : canon_rank_atoms(state);
+    canon_state_free(state);
+    if (status != 0) {
+        molecule_free(copy);
+        return nullptr;
+    }
+    writer_options writer = writer_options_canonical;
+    if (options != nullptr) {
+        writer.write_stereo = options->preserve_stereo;
+        writer.write_isotopes = options->use_isotopes;
+    }
+    char *text = molecule_to_smiles(copy, &writer);
+    molecule_free(copy);
+    return text;
+}
+
+extern "C" char *smiles_canonicalize(const char *smiles, const canon_options_t *options, char *msg,
+                                     size_t msg_size) {
+    if (smiles == nullptr) {
+        copy_message_to_buffer(msg, msg_size, "NULL SMILES input");
+        return nullptr;
+    }
+    molecule_t *mol = smiles_to_molecule(smiles, msg, msg_size);
+    if (mol == nullptr) return nullptr;
+    char *text = molecule_to_canonical_smiles(mol, options);
+    if (text == nullptr) copy_message_to_buffer(msg, msg_size, "Failed to generate canonical SMILES");
+    molecule_free(mol);
+    return text;
+}
+
+namespace {
+
+char *canonical_text_of(const char *smiles) {
+    char message[256];
+    molecule_t *mol = smiles_to_molecule(smiles, message, sizeof message);
+    if (mol == nullptr) return nullptr;
+    char *text = molecule_to_canonical_smiles(mol, nullptr);
+    molecule_free(mol);
+    return text;
+}
+
+}  // namespace
+
+extern "C" bool smiles_are_equivalent(const char *smiles_a, const char *smiles_b) {
+    if (smiles_a == nullptr || smiles_b == nullptr) return false;
+    char *a = canonical_text_of(smiles_a);
+    if (a == nullptr) return false;
+    char *b = canonical_text_of(smiles_b);
+    if (b == nullptr) {
+        std::free(a);
+        return false;
+    }
+    bool equal = std::strcmp(a, b) == 0;
+    std::free(a);
+    std::free(b);
+    return equal;
+}
