@@ -58,7 +58,6 @@ struct growable {
 
 // Per-atom working arrays of one run; every entry -1 until set.
 struct run_arrays {
-    int32_t atom_count = 0;
     const int32_t *canon_position = nullptr;  // second neighbour-order key, or null: atom index
     int32_t *preorder = nullptr;              // position of the atom in the text
     int32_t *parent = nullptr;                // tree parent, -1 for a component's first atom
@@ -628,7 +627,6 @@ int run_passes(writer_state *state) {
     if (!block.allocate(PER_ATOM * static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
     for (size_t i = 0; i < PER_ATOM * static_cast<size_t>(n); ++i) block[i] = -1;
     run_arrays run;
-    run.atom_count = n;
     run.preorder = block.data();
     run.parent = run.preorder + n;
     run.parent_bond = run.parent + n;

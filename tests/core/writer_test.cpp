@@ -114,6 +114,12 @@ TEST(Writer, TextOfParsedMoleculesWithNullOptions) {
         {"[C-4]", "[C-4]"},
         {"[CH2]=C", "[CH2]=C"},
         {"*C", "[*]C"},
+        // A ring-closure mark is written at the closing atom, seen from there.
+        {"C/1=C/CCCCCC1", "C1=C/CCCCCC\\1"},
+        // A mark replaces only a single bond's symbol: a bond that became
+        // double or aromatic keeps its own symbol.
+        {"C/1CCCC=1", "C1CCCC=1"},
+        {"c/1ccccc1", "c1ccccc1"},
     };
     for (const text_case &c : cases) EXPECT_EQ(write_smiles(c.input), c.expected) << c.input;
 }
@@ -155,6 +161,7 @@ TEST(Writer, OptionsChangeTheText) {
         {"F/C=C/F", &no_stereo, "FC=CF"},
         {"c1ccccc1/C=C/c1ccccc1", &no_stereo, "c1ccccc1C=Cc2ccccc2"},
         {"c1ccccc1/c1ccccc1", &no_stereo, "c1ccccc1-c2ccccc2"},
+        {"C/1=C/CCCCCC1", &no_stereo, "C1=CCCCCCC1"},
         {"N[C@@H](C)C(=O)O", &no_stereo, "N[CH](C)C(=O)O"},
     };
     for (const option_case &c : cases) EXPECT_EQ(write_smiles(c.input, c.options), c.expected) << c.input;
