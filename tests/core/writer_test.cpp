@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/aromaticity.h"
@@ -455,8 +456,33 @@ TEST(Writer, RenumberedChiralMoleculesKeepEveryConfiguration) {
 TEST(Writer, LongChainAndDeepBranchesWriteIteratively) {
     const std::string chain(200000, 'C');
     EXPECT_EQ(write_smiles(chain), chain);
-    const std::string nested = repeat("C(", 9999) + "C" + repeat(")C", 9999);
+    const std::string nested = repeat("C(", 10000) + "C" + repeat(")C", 10000);
     EXPECT_EQ(write_smiles(nested), nested);
+}
+
+TEST(Writer, ThreadsWritingTheSameMoleculesAgreeWithOneThread) {
+    // Lower-cased symbols pass through each thread's own scratch block.
+    std::vector<molecule_ptr> molecules;
+    for (const std::string &smiles : test_support::data_set_smiles()) {
+        if (molecules.size() == 2000) break;
+        molecule_ptr mol = parse(smiles);
+        if (mol) molecules.push_back(std::move(mol));
+    }
+    std::vector<std::string> expected;
+    for (const molecule_ptr &mol : molecules) expected.push_back(write(mol.get()).text);
+    constexpr int THREADS = 8;
+    std::vector<int> mismatches(THREADS, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&, t] {
+            for (size_t i = 0; i < molecules.size(); ++i) {
+                text_ptr text(molecule_to_smiles(molecules[i].get(), nullptr));
+                if (!text || expected[i] != text.get()) ++mismatches[static_cast<size_t>(t)];
+            }
+        });
+    }
+    for (std::thread &thread : threads) thread.join();
+    for (int t = 0; t < THREADS; ++t) EXPECT_EQ(mismatches[static_cast<size_t>(t)], 0) << "thread " << t;
 }
 
 // ------------------------------------------------------------------ state
