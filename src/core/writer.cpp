@@ -1,5 +1,6 @@
 #include "writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,9 +75,7 @@ struct run_arrays {
 bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
 bool valid_bond(const molecule_t *mol, int32_t bond) { return bond >= 0 && bond < mol->bond_count; }
 
-int32_t listed_degree(const atom_t &atom) {
-    return atom.degree < 0 ? 0 : (atom.degree > MAX_NEIGHBORS ? MAX_NEIGHBORS : atom.degree);
-}
+int32_t listed_degree(const atom_t &atom) { return std::clamp(atom.degree, 0, MAX_NEIGHBORS); }
 
 int32_t flipped_direction(int32_t direction) { return direction == BOND_UP ? BOND_DOWN : BOND_UP; }
 
@@ -235,7 +234,7 @@ bool had_input_predecessor(const molecule_t *mol, int32_t atom) {
 // hydrogens right after the input predecessor, or first without one.
 void reference_order(const molecule_t *mol, int32_t atom, int32_t *reference, int32_t count) {
     const atom_t &a = mol->atoms[atom];
-    const int32_t listed = a.smiles_order_count < 0 ? 0 : (a.smiles_order_count > MAX_NEIGHBORS ? MAX_NEIGHBORS : a.smiles_order_count);
+    const int32_t listed = std::clamp(a.smiles_order_count, 0, MAX_NEIGHBORS);
     int32_t entries[MAX_NEIGHBORS + 1];
     int32_t n = 0;
     const bool hydrogens = a.h_count > 0 && listed > 0;
