@@ -3,6 +3,8 @@
 // through all registered descriptors without a failure.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -115,6 +117,28 @@ TEST_F(Pathological, EveryByteValue) {
         expect_outcome({name + " in C?C", "C" + c + "C", m.message, m.atoms});
         expect_outcome({name + " in [C?]", "[C" + c + "]", k.message, k.atoms});
     }
+}
+
+// A bracket may give an atom up to INT32_MAX hydrogens; counts and sums
+// built from such atoms must neither wrap nor lose a hydrogen neighbour.
+descriptor_value_t value_of(const std::string &smiles, const char *name) {
+    molecule_ptr mol(smiles_to_molecule(smiles.c_str(), nullptr, 0));
+    descriptor_value_t value{};
+    EXPECT_NE(mol, nullptr) << smiles;
+    if (mol) EXPECT_EQ(descriptor_compute(mol.get(), name, &value), 0) << name << " of " << smiles;
+    return value;
+}
+
+TEST_F(Pathological, HugeHydrogenCountsAddUpWithoutWrapping) {
+    const std::string most = "[NH" + std::to_string(INT32_MAX) + "]";
+    EXPECT_EQ(value_of(most + "." + most, "HydrogenCount").i, 2 * int64_t{INT32_MAX});
+    // An oxygen whose bracket count is INT32_MAX and that also has a hydrogen atom is a donor.
+    EXPECT_EQ(value_of("[OH" + std::to_string(INT32_MAX) + "][H]", "HBondDonorCount").i, 1);
+    // Two separate fragments add their contributions: WCLogP(A.A) = 2 WCLogP(A) - WCLogP(nothing).
+    const double one = value_of(most, "WCLogP").d;
+    const double two = value_of(most + "." + most, "WCLogP").d;
+    const double intercept = value_of("", "WCLogP").d;
+    EXPECT_NEAR(two, 2 * one - intercept, 1e-9 * std::abs(two));
 }
 
 }  // namespace

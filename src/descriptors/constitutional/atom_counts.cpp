@@ -37,7 +37,7 @@ int listed_count(const atom_t &atom) {
 struct atom_facts {
     const atom_t *atom;
     int heavy_degree;      // listed neighbours that are not hydrogen
-    int total_hydrogens;   // h_count plus listed hydrogen neighbours
+    int64_t total_hydrogens;  // h_count (up to INT32_MAX) plus listed hydrogen neighbours
     int carbon_neighbours;
     int oxygen_neighbours;
     int double_bonds_to_oxygen;

@@ -6,6 +6,10 @@
 // or triple: a Kekule ring that was perceived aromatic carries BOND_AROMATIC.
 #include "descriptors/physchem/wildman_crippen.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/elements.h"
 #include "descriptors/constitutional/acid_base.h"
 #include "descriptors/families.h"
@@ -31,8 +35,10 @@ int neighbor_bond_type(const molecule_t *mol, const atom_t *atom, int slot) {
     return mol->bonds[atom->neighbor_bonds[slot]].type;
 }
 
-int total_hydrogens(const molecule_t *mol, const atom_t *atom) {
-    int hydrogens = atom->h_count;
+// 64 bits: a bracket may give an atom up to INT32_MAX hydrogens, and the
+// hydrogen neighbours come on top.
+int64_t total_hydrogens(const molecule_t *mol, const atom_t *atom) {
+    int64_t hydrogens = atom->h_count;
     for (int k = 0; k < atom->degree; ++k) {
         if (neighbor(mol, atom, k).element == ELEMENT_H) ++hydrogens;
     }
@@ -80,7 +86,7 @@ int aromatic_carbon_type(const molecule_t *mol, const atom_t *atom) {
 
 // Saturated carbon bearing at least one hetero neighbour; the carbon
 // neighbours tell primary, secondary, tertiary and quaternary apart.
-int hetero_substituted_sp3_carbon_type(int hydrogens, int carbon_neighbors) {
+int hetero_substituted_sp3_carbon_type(int64_t hydrogens, int carbon_neighbors) {
     switch (hydrogens) {
     case 3: return 5;
     case 2: return carbon_neighbors >= 1 ? 6 : 9;
@@ -136,7 +142,7 @@ int crippen_type_sulfur(const molecule_t *mol, const atom_t *atom) {
 }
 
 struct logp_counts {
-    int hydrogens_on_n_o;
+    int64_t hydrogens_on_n_o;  // bracket counts may each be INT32_MAX
     int n_o_atoms;
     int aromatic_atoms;
     int rotatable_bonds;
@@ -180,7 +186,7 @@ int crippen_type_carbon(const molecule_t *mol, const atom_t *atom) {
     if (atom_has_double_bond_to(mol, atom, ELEMENT_O) || atom_has_double_bond_to(mol, atom, ELEMENT_S)) {
         return 26;
     }
-    int hydrogens = total_hydrogens(mol, atom);
+    int64_t hydrogens = total_hydrogens(mol, atom);
     if (count_bonds_of_type(mol, atom, BOND_TRIPLE) > 0) return hydrogens > 0 ? 21 : 22;
     int hetero = count_heavy_hetero_neighbors(mol, atom);
     int carbon_neighbors = count_heavy_neighbors(mol, atom) - hetero;
@@ -206,7 +212,7 @@ int crippen_type_nitrogen_logp(const molecule_t *mol, const atom_t *atom) {
         if (atom_has_double_bond_to(mol, atom, ELEMENT_O)) return 40;  // nitro, N-oxide
         if (count_heavy_neighbors(mol, atom) == 4) return 39;           // quaternary ammonium
     }
-    int hydrogens = total_hydrogens(mol, atom);
+    int64_t hydrogens = total_hydrogens(mol, atom);
     if (atom->aromatic) return hydrogens > 0 ? 35 : 37;
     if (has_carbonyl_carbon_neighbor(mol, atom)) return 38;  // amide
     if (has_aromatic_neighbor(mol, atom)) {
@@ -225,7 +231,7 @@ int crippen_type_oxygen(const molecule_t *mol, const atom_t *atom) {
     if (count_bonds_of_type(mol, atom, BOND_DOUBLE) > 0 && heavy_degree == 1) {
         return is_acid_carbonyl_oxygen(mol, atom) ? 50 : 49;
     }
-    int hydrogens = total_hydrogens(mol, atom);
+    int64_t hydrogens = total_hydrogens(mol, atom);
     if (hydrogens > 0) return hydroxyl_oxygen_type(mol, atom);
     if (heavy_degree == 2) return has_carbonyl_carbon_neighbor(mol, atom) ? 52 : 47;  // ester or ether
     return 56;
@@ -281,7 +287,8 @@ double wildman_crippen_logp_counts(const molecule_t *mol, int *hydrogens_on_n_o,
                     ((sum - mol->ring_count * RING_WEIGHT) - aromatic_groups * AROMATIC_GROUP_WEIGHT)) +
                    counts.n_o_atoms * N_O_ATOM_WEIGHT) +
                   counts.rotatable_bonds * ROTATABLE_BOND_WEIGHT;
-    if (hydrogens_on_n_o != nullptr) *hydrogens_on_n_o = counts.hydrogens_on_n_o;
+    if (hydrogens_on_n_o != nullptr)
+        *hydrogens_on_n_o = static_cast<int>(std::min<int64_t>(counts.hydrogens_on_n_o, INT_MAX));
     if (n_o_atoms != nullptr) *n_o_atoms = counts.n_o_atoms;
     if (aromatic_atoms != nullptr) *aromatic_atoms = counts.aromatic_atoms;
     if (rotatable_bonds != nullptr) *rotatable_bonds = counts.rotatable_bonds;

@@ -36,6 +36,6 @@ int crippen_implicit_h_type(const molecule_t *mol, const atom_t *atom);
 double wildman_crippen_logp(const molecule_t *mol);
 // The same value, also handing back the counts it was built from: hydrogens
 // on N and O (h_count only), N and O atoms, aromatic atoms and rotatable
-// bonds.  Null count pointers are skipped.
+// bonds.  Null count pointers are skipped; the hydrogen count stops at INT_MAX.
 double wildman_crippen_logp_counts(const molecule_t *mol, int *hydrogens_on_n_o, int *n_o_atoms,
                                    int *aromatic_atoms, int *rotatable_bonds);
