@@ -45,10 +45,11 @@ def test_canonical_smiles():
 
 def test_sanitize():
     flags = ffi.new("sanitize_flags_t *")
-    assert lib.sanitize_parse_flags(b"standard", flags) == lib.ZARET_OK
-    assert lib.sanitize_parse_flags(b"no-such-step", flags) == lib.ZARET_ERROR_INVALID_INPUT
+    assert lib.sanitize_parse_flags(b"complete", flags) == lib.ZARET_OK
+    assert flags[0] == 0x18B
     out = take_string(lib.smiles_sanitize(b"CC(=O)[O-].[Na+]", flags[0], ffi.NULL, 0))
-    assert out is not None and lib.smiles_are_equivalent(out.encode(), b"CC(=O)O")
+    assert out == take_string(lib.smiles_canonicalize(b"CC(=O)O", ffi.NULL, ffi.NULL, 0))
+    assert lib.sanitize_parse_flags(b"no-such-step", flags) == lib.ZARET_ERROR_INVALID_INPUT
 
 
 def test_descriptor_records(zaret):
@@ -69,3 +70,21 @@ def test_typical_request(zaret):
     assert lib.descriptor_compute(mol, b"CarbonCount", value) == 0
     assert value.i == 2
     lib.molecule_free(mol)
+
+
+def test_registry_life(zaret):
+    lib.descriptors_cleanup()
+    try:
+        assert lib.descriptor_count() == 0
+        assert lib.descriptor_get(b"CarbonCount") == ffi.NULL
+        mol, _ = parse("CC")
+        value = ffi.new("descriptor_value_t *")
+        assert lib.descriptor_compute(mol, b"CarbonCount", value) == -1
+        lib.molecule_free(mol)
+    finally:
+        lib.descriptors_init()
+    assert lib.descriptor_count() > 0
+    records = ffi.new("descriptor_def_t *[]", 4096)
+    n = lib.descriptor_get_all(ffi.cast("const descriptor_def_t **", records), 4096)
+    assert n == lib.descriptor_count()
+    assert ffi.string(records[0].name) == b"CarbonCount"
