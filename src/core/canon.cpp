@@ -53,44 +53,67 @@ void insertion_sort(uint64_t *values, int32_t count) {
     }
 }
 
-// Least-significant-digit radix sort on 11-bit digits: the class count of
-// large molecules runs once per refinement round, and long chains need as
-// many rounds as half their length.
-void radix_sort(uint64_t *values, uint64_t *spare, int32_t count) {
-    constexpr int BITS = 11;
-    constexpr int BUCKETS = 1 << BITS;
-    uint64_t *from = values;
-    uint64_t *to = spare;
-    for (int shift = 0; shift < 64; shift += BITS) {
-        int32_t start[BUCKETS] = {};
-        for (int32_t i = 0; i < count; ++i) ++start[(from[i] >> shift) & (BUCKETS - 1)];
-        int32_t total = 0;
-        for (int b = 0; b < BUCKETS; ++b) {
-            int32_t c = start[b];
-            start[b] = total;
-            total += c;
-        }
-        for (int32_t i = 0; i < count; ++i) to[start[(from[i] >> shift) & (BUCKETS - 1)]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != values) std::memcpy(values, from, sizeof(uint64_t) * static_cast<size_t>(count));
-}
-
-// Distinct invariants of the molecule, sorted in `sorted` (n entries);
-// `spare` (n entries or null) lets large molecules use the radix sort.
-int32_t count_distinct(const molecule_t *mol, uint64_t *sorted, uint64_t *spare) {
-    const int32_t n = mol->atom_count;
+// Distinct values among `sorted` (n entries, sorted in place).
+int32_t count_sorted_distinct(uint64_t *sorted, int32_t n) {
     if (n <= 0) return 0;
-    for (int32_t i = 0; i < n; ++i) sorted[i] = mol->atoms[i].invariant;
-    if (spare != nullptr && n > 4096) {
-        radix_sort(sorted, spare, n);
-    } else {
-        std::sort(sorted, sorted + n);  // the order of canon_compare_u64
-    }
+    std::sort(sorted, sorted + n);  // the order of canon_compare_u64
     int32_t classes = 1;
     for (int32_t i = 1; i < n; ++i)
         if (sorted[i] != sorted[i - 1]) ++classes;
     return classes;
+}
+
+// Distinct invariants of the molecule, counted in `sorted` (n entries).
+int32_t count_distinct(const molecule_t *mol, uint64_t *sorted) {
+    for (int32_t i = 0; i < mol->atom_count; ++i) sorted[i] = mol->atoms[i].invariant;
+    return count_sorted_distinct(sorted, mol->atom_count);
+}
+
+// Distinct values counted in an open-addressing table, for large molecules:
+// the count runs once per refinement round, and a long chain needs as many
+// rounds as half its length.  The same count as sorting, in linear time.
+// A slot is in use when its mark equals the current generation, so the
+// table is never cleared between counts.
+struct distinct_table {
+    heap_array<uint64_t> keys;
+    heap_array<uint32_t> marks;
+    uint64_t mask;
+    int shift;
+    uint32_t generation;
+};
+
+bool distinct_table_init(distinct_table &table, int32_t n) {
+    int bits = 4;
+    while ((int64_t{1} << bits) < 2 * static_cast<int64_t>(n)) ++bits;
+    table.mask = (uint64_t{1} << bits) - 1;
+    table.shift = 64 - bits;
+    table.generation = 0;
+    return table.keys.allocate(size_t{1} << bits) && table.marks.allocate(size_t{1} << bits);
+}
+
+int32_t count_distinct_hashed(distinct_table &table, const uint64_t *values, int32_t n) {
+    ++table.generation;
+    int32_t classes = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint64_t v = values[i];
+        uint64_t slot = (v * CANON_HASH_K) >> table.shift;
+        while (table.marks[slot] == table.generation && table.keys[slot] != v) slot = (slot + 1) & table.mask;
+        if (table.marks[slot] != table.generation) {
+            table.marks[slot] = table.generation;
+            table.keys[slot] = v;
+            ++classes;
+        }
+    }
+    return classes;
+}
+
+// One atom's value of the next round: its own value combined with its
+// neighbour values in ascending order.
+uint64_t refined_value(uint64_t own, uint64_t *values, int32_t count) {
+    insertion_sort(values, count);
+    uint64_t h = own;
+    for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
+    return h;
 }
 
 // One round's new values into `next`, then into the atoms: every new value
@@ -107,12 +130,65 @@ void refine_into(molecule_t *mol, uint64_t *next) {
             values[count++] = neighbor_value(mol->atoms[w].invariant,
                                              static_cast<uint64_t>(canon_bond_code(mol, atom.neighbor_bonds[s])));
         }
-        insertion_sort(values, count);
-        uint64_t h = atom.invariant;
-        for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
-        next[i] = h;
+        next[i] = refined_value(atom.invariant, values, count);
     }
     for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = next[i];
+}
+
+// The refinement of a large molecule on contiguous arrays: its listed
+// neighbours and bond codes copied once, the values of two rounds side by
+// side.  The same values as refine_into round by round; a long chain needs
+// as many rounds as half its length, so the copies pay for themselves.
+// 0, or -2 when an array cannot be allocated or a round loses classes.
+int refine_large(molecule_t *mol, int32_t max_rounds) {
+    const int32_t n = mol->atom_count;
+    const size_t count = static_cast<size_t>(n);
+    heap_array<int32_t> start, neighbor;
+    heap_array<uint8_t> code;
+    heap_array<uint64_t> current, next;
+    distinct_table table;
+    if (!start.allocate(count + 1) || !neighbor.allocate(MAX_NEIGHBORS * count) ||
+        !code.allocate(MAX_NEIGHBORS * count) || !current.allocate(count) || !next.allocate(count) ||
+        !distinct_table_init(table, n))
+        return -2;
+    int32_t entries = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        start[static_cast<size_t>(i)] = entries;
+        for (int32_t s = 0; s < listed(atom); ++s) {
+            int32_t w = atom.neighbors[s];
+            if (w < 0 || w >= n) continue;
+            neighbor[static_cast<size_t>(entries)] = w;
+            code[static_cast<size_t>(entries)] = static_cast<uint8_t>(canon_bond_code(mol, atom.neighbor_bonds[s]));
+            ++entries;
+        }
+        current[static_cast<size_t>(i)] = atom.invariant;
+    }
+    start[count] = entries;
+    uint64_t *values_now = current.data();
+    uint64_t *values_next = next.data();
+    int32_t classes = count_distinct_hashed(table, values_now, n);
+    int status = 0;
+    for (int32_t round = 0; round < max_rounds; ++round) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint64_t values[MAX_NEIGHBORS];
+            int32_t k = 0;
+            for (int32_t e = start[static_cast<size_t>(i)]; e < start[static_cast<size_t>(i) + 1]; ++e)
+                values[k++] = neighbor_value(values_now[neighbor[static_cast<size_t>(e)]], code[static_cast<size_t>(e)]);
+            values_next[i] = refined_value(values_now[i], values, k);
+        }
+        std::swap(values_now, values_next);
+        const int32_t after = count_distinct_hashed(table, values_now, n);
+        if (after < classes) {
+            status = -2;
+            break;
+        }
+        if (after == classes) break;
+        classes = after;
+        if (classes == n) break;
+    }
+    for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = values_now[i];
+    return status;
 }
 
 // Sorts records with one of the comparison functions.  The comparisons are
@@ -1081,7 +1157,7 @@ int32_t canon_count_classes(const molecule_t *mol, int32_t scratch_limit) {
     working_array<uint64_t> sorted;
     const int32_t limit = fits_scratch(mol->atom_count, scratch_limit) ? SCRATCH_ATOMS : 0;
     if (!sorted.acquire(scratch_block()->canon_sorted, limit, mol->atom_count)) return 0;
-    return count_distinct(mol, sorted.data, nullptr);
+    return count_distinct(mol, sorted.data);
 }
 
 int32_t canon_refine_round(molecule_t *mol, int32_t scratch_limit) {
@@ -1225,6 +1301,9 @@ int canon_rank_atoms(canon_state *state) {
     if (state == nullptr || state->molecule == nullptr) return -1;
     molecule_t *mol = state->molecule;
     state->done = 0;
+    // The ranks are rewritten from here on: an earlier ranking stops counting
+    // until this one completes.
+    mol->is_canonical = 0;
     if (!fit_state(state, mol->atom_count)) return -2;
     int status = canon_compute_invariants(state);
     if (status != 0) return status;
@@ -1234,26 +1313,29 @@ int canon_rank_atoms(canon_state *state) {
         // Refinement: at most n rounds; it ends when a round adds no class or
         // every atom has a class of its own.  Each round's count is the next
         // round's starting count.
-        thread_scratch *scratch = scratch_block();
-        const int32_t limit = fits_scratch(n, state->scratch_limit) ? SCRATCH_ATOMS : 0;
-        working_array<uint64_t> next, sorted;
-        heap_array<uint64_t> spare;
-        if (!next.acquire(scratch->canon_invariants, limit, n) || !sorted.acquire(scratch->canon_sorted, limit, n) ||
-            (limit == 0 && !spare.allocate(static_cast<size_t>(n)))) {
+        int refined = 0;
+        if (fits_scratch(n, state->scratch_limit)) {
+            thread_scratch *scratch = scratch_block();
+            uint64_t *next = scratch->canon_invariants;
+            uint64_t *sorted = scratch->canon_sorted;
+            int32_t classes = count_distinct(mol, sorted);
+            for (int32_t round = 0; round < n; ++round) {
+                refine_into(mol, next);
+                const int32_t after = count_distinct(mol, sorted);
+                if (after < classes) {
+                    refined = -2;
+                    break;
+                }
+                if (after == classes) break;
+                classes = after;
+                if (classes == n) break;
+            }
+        } else {
+            refined = refine_large(mol, n);
+        }
+        if (refined != 0) {
             set_error(state, "Failed to refine invariants");
             return -2;
-        }
-        int32_t classes = count_distinct(mol, sorted.data, spare.data());
-        for (int32_t round = 0; round < n; ++round) {
-            refine_into(mol, next.data);
-            const int32_t after = count_distinct(mol, sorted.data, spare.data());
-            if (after < classes) {
-                set_error(state, "Failed to refine invariants");
-                return -2;
-            }
-            if (after == classes) break;
-            classes = after;
-            if (classes == n) break;
         }
         for (int32_t i = 0; i < n; ++i) state->invariants[i] = mol->atoms[i].invariant;
     }

@@ -570,6 +570,39 @@ TEST(CanonSearch, PastTheBoundTheRankingIsStillComplete) {
     }
 }
 
+TEST(CanonSearch, AtomsWithMoreBondsThanTheyListRankCompletely) {
+    // Built bond by bond (the parser refuses them): a centre that lists ten
+    // of its twelve bonds, whose other ends list it, twice over.
+    molecule_ptr mol(molecule_new(0, 0));
+    ASSERT_TRUE(mol);
+    ASSERT_EQ(molecule_reserve_atoms(mol.get(), 26), 0);
+    for (int32_t i = 0; i < 26; ++i) {
+        atom_t &atom = mol->atoms[i];
+        std::memset(&atom, 0, sizeof atom);
+        atom.element = (i == 0 || i == 13) ? 26 : (i < 13 ? 6 : 9);
+        atom.explicit_h = -1;
+        atom.index = atom.input_index = i;
+        atom.canon_rank = -1;
+        mol->atom_count = i + 1;
+    }
+    for (int32_t centre : {0, 13})
+        for (int32_t k = 1; k <= 12; ++k) ASSERT_GE(molecule_add_bond(mol.get(), centre, centre + k, BOND_SINGLE), 0);
+    ASSERT_EQ(mol->atoms[0].degree, MAX_NEIGHBORS);
+    ASSERT_EQ(mol->atoms[12].degree, 1);
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        molecule_ptr copy = shuffled(mol.get(), seed);
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(molecule_canonicalize(copy.get(), nullptr), ZARET_OK);
+        std::vector<bool> seen(static_cast<size_t>(copy->atom_count));
+        for (int32_t i = 0; i < copy->atom_count; ++i) {
+            const int32_t rank = copy->atoms[i].canon_rank;
+            ASSERT_TRUE(rank >= 0 && rank < copy->atom_count && !seen[static_cast<size_t>(rank)]);
+            seen[static_cast<size_t>(rank)] = true;
+        }
+        EXPECT_NE(canonical(copy.get()), "(null)");
+    }
+}
+
 // ------------------------------------------------------------------ scratch and heap
 
 TEST(CanonScratch, HeapArraysGiveTheSameRanks) {
