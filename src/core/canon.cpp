@@ -135,6 +135,13 @@ void refine_into(molecule_t *mol, uint64_t *next) {
     for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = next[i];
 }
 
+// What a round's class count means for the refinement: -2 when classes
+// were lost, 0 when it ends (no new class, or one class per atom), 1 to go on.
+int round_outcome(int32_t before, int32_t after, int32_t n) {
+    if (after < before) return -2;
+    return (after == before || after == n) ? 0 : 1;
+}
+
 // The refinement of a large molecule on contiguous arrays: its listed
 // neighbours and bond codes copied once, the values of two rounds side by
 // side.  The same values as refine_into round by round; a long chain needs
@@ -179,13 +186,12 @@ int refine_large(molecule_t *mol, int32_t max_rounds) {
         }
         std::swap(values_now, values_next);
         const int32_t after = count_distinct_hashed(table, values_now, n);
-        if (after < classes) {
-            status = -2;
+        const int outcome = round_outcome(classes, after, n);
+        classes = after;
+        if (outcome <= 0) {
+            status = outcome;
             break;
         }
-        if (after == classes) break;
-        classes = after;
-        if (classes == n) break;
     }
     for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = values_now[i];
     return status;
@@ -1322,13 +1328,12 @@ int canon_rank_atoms(canon_state *state) {
             for (int32_t round = 0; round < n; ++round) {
                 refine_into(mol, next);
                 const int32_t after = count_distinct(mol, sorted);
-                if (after < classes) {
-                    refined = -2;
+                const int outcome = round_outcome(classes, after, n);
+                classes = after;
+                if (outcome <= 0) {
+                    refined = outcome;
                     break;
                 }
-                if (after == classes) break;
-                classes = after;
-                if (classes == n) break;
             }
         } else {
             refined = refine_large(mol, n);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "canon_support.h"
@@ -637,6 +638,31 @@ TEST(CanonScratch, LargeMoleculesUseTheHeapAndStayInvariant) {
     std::string big;
     for (int k = 0; k < 700; ++k) big += (k > 0 ? "." : "") + std::string("CO");
     EXPECT_EQ(renumbering_difference(big, 2), "");
+}
+
+TEST(CanonScratch, ThreadsShareMoleculesAndKeepTheirOwnScratch) {
+    // Canonical texts work on copies, so threads may write the same parsed
+    // molecules at once; each ranks on its own scratch block.
+    const std::vector<std::string> all = test_support::data_set_smiles();
+    std::vector<molecule_ptr> molecules;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < all.size() && molecules.size() < 600; i += 29) {
+        molecule_ptr mol = parse(all[i]);
+        if (!mol) continue;
+        expected.push_back(canonical(mol.get()));
+        molecules.push_back(std::move(mol));
+    }
+    std::vector<std::vector<std::string>> results(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            for (size_t k = 0; k < molecules.size(); ++k)
+                results[t].push_back(canonical(molecules[(k + 97 * t) % molecules.size()].get()));
+        });
+    for (std::thread &thread : threads) thread.join();
+    for (size_t t = 0; t < results.size(); ++t)
+        for (size_t k = 0; k < molecules.size(); ++k)
+            ASSERT_EQ(results[t][k], expected[(k + 97 * t) % molecules.size()]) << "thread " << t;
 }
 
 #ifdef CANON_TEST_COUNTS_ALLOCATIONS
