@@ -921,6 +921,7 @@ void open_node(tie_search &s, int32_t depth, int32_t from, int32_t path_length) 
     node.chosen = -1;
     node.path_length = path_length;
     node.twin_split = node.cell >= 0 && is_twin_cell(s, node.cell);
+    if (node.cell >= 0) s.work += s.cell_end[node.cell] - node.cell;
 }
 
 // The individualization search over the refined root partition.  0, or -2
