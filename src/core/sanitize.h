@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kekulize.h"  // sanitize_kekulize, the kekulize step
 #include "molecule.h"
 #include "zaret.h"
 
