@@ -358,9 +358,9 @@ TEST(Parser, LongChainAndDeepBranchesOnASmallStack) {
 // Allocation failures: every allocation of a parse is made to fail in turn.
 // The result is then either null with an allocation message or a complete
 // molecule (components always present), and nothing leaks.  The failing
-// allocator replaces the C library's; AddressSanitizer builds keep theirs.
+// allocator replaces the C library's; sanitizer builds keep theirs.
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 thread_local bool allocation_watch = false;   // count live blocks and fail on the countdown
 thread_local long allocation_countdown = 0;   // n > 0: the n-th allocation from now fails
@@ -466,6 +466,6 @@ TEST(Parser, ComponentMemoryFailureFailsTheParse) {
     }
 }
 
-#endif  // !__SANITIZE_ADDRESS__
+#endif  // !__SANITIZE_ADDRESS__ && !__SANITIZE_THREAD__
 
 }  // namespace

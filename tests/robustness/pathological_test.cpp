@@ -125,7 +125,9 @@ descriptor_value_t value_of(const std::string &smiles, const char *name) {
     molecule_ptr mol(smiles_to_molecule(smiles.c_str(), nullptr, 0));
     descriptor_value_t value{};
     EXPECT_NE(mol, nullptr) << smiles;
-    if (mol) EXPECT_EQ(descriptor_compute(mol.get(), name, &value), 0) << name << " of " << smiles;
+    if (mol) {
+        EXPECT_EQ(descriptor_compute(mol.get(), name, &value), 0) << name << " of " << smiles;
+    }
     return value;
 }
 
