@@ -142,21 +142,21 @@ int round_outcome(int32_t before, int32_t after, int32_t n) {
     return (after == before || after == n) ? 0 : 1;
 }
 
-// The refinement of a large molecule on contiguous arrays: its listed
-// neighbours and bond codes copied once, the values of two rounds side by
-// side.  The same values as refine_into round by round; a long chain needs
-// as many rounds as half its length, so the copies pay for themselves.
-// 0, or -2 when an array cannot be allocated or a round loses classes.
-int refine_large(molecule_t *mol, int32_t max_rounds) {
+// Refinement on contiguous arrays: the listed neighbours and bond codes
+// copied once, the values of two rounds side by side.  `values` holds every
+// atom's starting value and receives the last round's.  The same values as
+// refine_into round by round; a long chain needs as many rounds as half its
+// length, so the copies pay for themselves.  0, or -2 when an array cannot
+// be allocated or a round loses classes.
+int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
     const int32_t n = mol->atom_count;
     const size_t count = static_cast<size_t>(n);
     heap_array<int32_t> start, neighbor;
     heap_array<uint8_t> code;
-    heap_array<uint64_t> current, next;
+    heap_array<uint64_t> next;
     distinct_table table;
     if (!start.allocate(count + 1) || !neighbor.allocate(MAX_NEIGHBORS * count) ||
-        !code.allocate(MAX_NEIGHBORS * count) || !current.allocate(count) || !next.allocate(count) ||
-        !distinct_table_init(table, n))
+        !code.allocate(MAX_NEIGHBORS * count) || !next.allocate(count) || !distinct_table_init(table, n))
         return -2;
     int32_t entries = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -169,20 +169,20 @@ int refine_large(molecule_t *mol, int32_t max_rounds) {
             code[static_cast<size_t>(entries)] = static_cast<uint8_t>(canon_bond_code(mol, atom.neighbor_bonds[s]));
             ++entries;
         }
-        current[static_cast<size_t>(i)] = atom.invariant;
     }
     start[count] = entries;
-    uint64_t *values_now = current.data();
+    uint64_t *values_now = values;
     uint64_t *values_next = next.data();
     int32_t classes = count_distinct_hashed(table, values_now, n);
     int status = 0;
     for (int32_t round = 0; round < max_rounds; ++round) {
         for (int32_t i = 0; i < n; ++i) {
-            uint64_t values[MAX_NEIGHBORS];
+            uint64_t neighbor_values[MAX_NEIGHBORS];
             int32_t k = 0;
             for (int32_t e = start[static_cast<size_t>(i)]; e < start[static_cast<size_t>(i) + 1]; ++e)
-                values[k++] = neighbor_value(values_now[neighbor[static_cast<size_t>(e)]], code[static_cast<size_t>(e)]);
-            values_next[i] = refined_value(values_now[i], values, k);
+                neighbor_values[k++] =
+                    neighbor_value(values_now[neighbor[static_cast<size_t>(e)]], code[static_cast<size_t>(e)]);
+            values_next[i] = refined_value(values_now[i], neighbor_values, k);
         }
         std::swap(values_now, values_next);
         const int32_t after = count_distinct_hashed(table, values_now, n);
@@ -193,7 +193,18 @@ int refine_large(molecule_t *mol, int32_t max_rounds) {
             break;
         }
     }
-    for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = values_now[i];
+    if (values_now != values) std::copy(values_now, values_now + n, values);
+    return status;
+}
+
+// The refinement of a large molecule, on arrays, with the result stored in
+// the atoms.
+int refine_large(molecule_t *mol, int32_t max_rounds) {
+    heap_array<uint64_t> values;
+    if (!values.allocate(static_cast<size_t>(mol->atom_count))) return -2;
+    for (int32_t i = 0; i < mol->atom_count; ++i) values[static_cast<size_t>(i)] = mol->atoms[i].invariant;
+    const int status = refine_values(mol, values.data(), max_rounds);
+    for (int32_t i = 0; i < mol->atom_count; ++i) mol->atoms[i].invariant = values[static_cast<size_t>(i)];
     return status;
 }
 
@@ -1175,6 +1186,17 @@ int32_t canon_refine_round(molecule_t *mol, int32_t scratch_limit) {
     if (!next.acquire(scratch_block()->canon_invariants, limit, mol->atom_count)) return -1;
     refine_into(mol, next.data);
     return canon_count_classes(mol, scratch_limit) - before;
+}
+
+int canon_refined_invariants(const molecule_t *mol, uint64_t *values) {
+    if (mol == nullptr || values == nullptr) return -1;
+    const int32_t n = mol->atom_count;
+    if (n <= 0) return 0;
+    heap_array<int32_t> cycle_bonds;
+    if (!cycle_bonds.allocate(static_cast<size_t>(n)) || canon_cycle_bond_counts(mol, cycle_bonds.data(), 0) != 0)
+        return -2;
+    for (int32_t i = 0; i < n; ++i) values[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[static_cast<size_t>(i)]);
+    return refine_values(mol, values, n) == 0 ? 0 : -2;
 }
 
 uint64_t canon_neighbor_hash(const molecule_t *mol, int32_t atom) {

@@ -106,6 +106,13 @@ int32_t canon_count_classes(const molecule_t *mol, int32_t scratch_limit);
 // allocated.
 int32_t canon_refine_round(molecule_t *mol, int32_t scratch_limit);
 
+// The refined invariants that canon_rank_atoms leaves in the atoms, computed
+// into `values` (one per atom) without changing the molecule: atoms the
+// graph cannot tell apart get equal values.  0, -1 for a null argument, -2
+// when memory runs out.  Works on heap arrays only, so a caller may hold the
+// thread's scratch block.
+int canon_refined_invariants(const molecule_t *mol, uint64_t *values);
+
 // Gives every atom a distinct canon_rank.  0, -1 for a null state or
 // molecule or no atoms, -2 when an array cannot be allocated.
 int canon_break_ties(canon_state *state);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "aromaticity.h"
+#include "double_bond_stereo.h"
 #include "rings.h"
 
 namespace {
@@ -349,6 +350,8 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
         copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
         return nullptr;
     }
+    // After aromaticity perception: only bonds still double carry E/Z.
+    molecule_derive_double_bond_configs(mol);
     return mol;
 }
 

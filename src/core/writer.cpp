@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "canon.h"
+#include "double_bond_stereo.h"
 #include "elements.h"
 #include "heap_array.h"
 #include "parity.h"
@@ -70,6 +72,12 @@ struct run_arrays {
     int32_t *opening_next = nullptr;          // per record: next record opened at the same atom
     int32_t *closing_next = nullptr;
     const uint8_t *written_single = nullptr;  // per bond: aromatic bond written as single, or null
+    // Canonical text with stereo: the stored marks are not written, only
+    // those placed for the configured double bonds (per bond BOND_UP,
+    // BOND_DOWN or 0, read from the atom written before the mark; null when
+    // there are none).
+    bool canonical_marks = false;
+    const int32_t *mark_direction = nullptr;
 };
 
 bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
@@ -325,6 +333,10 @@ int32_t written_bond_type(const writer_state *state, int32_t type, int32_t direc
     return type;
 }
 
+// A directional single bond as a plain one: canonical text writes only the
+// marks it places itself.
+int32_t plain_single(int32_t type) { return (type == BOND_UP || type == BOND_DOWN) ? BOND_SINGLE : type; }
+
 // Bond symbol between two atoms; `both_lower_case` when both are written as
 // aromatic lower-case symbols, between which no symbol means aromatic.  The
 // same rule serves chain bonds and ring closures.
@@ -555,7 +567,14 @@ void write_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_
         int32_t type = BOND_SINGLE;
         if (valid_bond(mol, bond)) {
             const bond_t &b = mol->bonds[bond];
-            type = written_bond_type(state, written_type_of(run, mol, bond), b.direction, b.direction_atom, previous);
+            if (run.canonical_marks) {
+                const int32_t direction = run.mark_direction != nullptr ? run.mark_direction[bond] : 0;
+                type = written_bond_type(state, plain_single(written_type_of(run, mol, bond)), direction, previous,
+                                         previous);
+            } else {
+                type = written_bond_type(state, written_type_of(run, mol, bond), b.direction, b.direction_atom,
+                                         previous);
+            }
         }
         writer_put_string(state, bond_text(type, both_lower_case(state, previous, atom)));
     }
@@ -588,6 +607,78 @@ void writer_write_branch(writer_state *state, const run_arrays &run, int32_t roo
         write_atom(state, run, child, atom);
         atom = child;
     }
+}
+
+// ---------------------------------------------------------------- canonical marks
+
+// The bond of a ring-closure record, found in its closing atom's list.
+int32_t closure_bond(const molecule_t *mol, const ring_closure_record &record) {
+    const atom_t &atom = mol->atoms[record.to_atom];
+    for (int32_t k = 0; k < listed_degree(atom); ++k)
+        if (atom.neighbors[k] == record.from_atom) return atom.neighbor_bonds[k];
+    return -1;
+}
+
+bool has_double_bond_config(const molecule_t *mol) {
+    for (int32_t b = 0; b < mol->bond_count; ++b)
+        if (mol->bonds[b].type == BOND_DOUBLE && mol->bonds[b].config != 0) return true;
+    return false;
+}
+
+// Canonical text marks only the configured stereogenic double bonds, on
+// bonds and with symbols chosen from the text's layout (see
+// place_double_bond_marks), so that equal molecules get equal marks.
+// Whether a double bond is stereogenic is decided by the refined invariants:
+// the ranking's own when the molecule is ranked, else the same computed
+// here.  Runs after the first pass; fills `directions` and the closure
+// records.  0 or -2.
+int place_canonical_marks(writer_state *state, run_arrays &run, heap_array<int32_t> &directions) {
+    const molecule_t *mol = state->molecule;
+    run.canonical_marks = true;
+    run.mark_direction = nullptr;
+    if (has_double_bond_config(mol)) {
+        const size_t atoms = static_cast<size_t>(mol->atom_count), bonds = static_cast<size_t>(mol->bond_count);
+        heap_array<uint64_t> classes;
+        heap_array<int64_t> text_key;
+        heap_array<int32_t> mark_atom;
+        if (!classes.allocate(atoms) || !text_key.allocate(bonds) || !mark_atom.allocate(bonds) ||
+            !directions.allocate(bonds))
+            return ZARET_ERROR_MEMORY;
+        if (mol->is_canonical) {
+            for (size_t i = 0; i < atoms; ++i) classes[i] = mol->atoms[i].invariant;
+        } else if (canon_refined_invariants(mol, classes.data()) != 0) {
+            return ZARET_ERROR_MEMORY;
+        }
+        for (size_t b = 0; b < bonds; ++b) {
+            text_key[b] = INT64_MAX;
+            mark_atom[b] = -1;
+        }
+        // A chain bond's symbol stands before its child; a closure's after
+        // its closing atom and that atom's earlier closures.
+        for (int32_t i = 0; i < mol->atom_count; ++i) {
+            const int32_t bond = run.parent_bond[i];
+            if (run.parent[i] < 0 || !valid_bond(mol, bond)) continue;
+            text_key[static_cast<size_t>(bond)] = int64_t{run.preorder[i]} << 32;
+            mark_atom[static_cast<size_t>(bond)] = run.parent[i];
+        }
+        for (int32_t r = 0; r < state->closure_count; ++r) {
+            const int32_t bond = closure_bond(mol, state->closures[r]);
+            if (!valid_bond(mol, bond)) continue;
+            text_key[static_cast<size_t>(bond)] = (int64_t{run.preorder[state->closures[r].to_atom]} << 32) | (r + 1);
+            mark_atom[static_cast<size_t>(bond)] = state->closures[r].to_atom;
+        }
+        if (place_double_bond_marks(mol, classes.data(), text_key.data(), mark_atom.data(), directions.data()) != 0)
+            return ZARET_ERROR_MEMORY;
+        run.mark_direction = directions.data();
+    }
+    for (int32_t r = 0; r < state->closure_count; ++r) {
+        ring_closure_record &record = state->closures[r];
+        const int32_t bond = closure_bond(mol, record);
+        record.bond_type = plain_single(record.bond_type);
+        record.direction = run.mark_direction != nullptr && valid_bond(mol, bond) ? run.mark_direction[bond] : 0;
+        record.direction_atom = record.to_atom;
+    }
+    return ZARET_OK;
 }
 
 // ---------------------------------------------------------------- run
@@ -674,6 +765,12 @@ int run_passes(writer_state *state) {
         run.opening_head[record.from_atom] = r;
         run.closing_next[r] = run.closing_head[record.to_atom];
         run.closing_head[record.to_atom] = r;
+    }
+
+    heap_array<int32_t> mark_directions;
+    if (state->options.use_canonical_order && state->options.write_stereo) {
+        const int status = place_canonical_marks(state, run, mark_directions);
+        if (status != ZARET_OK) return status;
     }
 
     // Second pass: components in the order the first pass started them.

@@ -42,7 +42,6 @@ extern "C" void *realloc(void *pointer, size_t size) {
 namespace {
 
 using canon_support::canonical;
-using canon_support::has_direction_marks;
 using canon_support::shuffled;
 using test_support::molecule_ptr;
 using test_support::parse;
@@ -75,12 +74,9 @@ std::string mirror(const std::string &smiles) {
     return out;
 }
 
-canon_options_t options_for(const molecule_t *mol) {
-    canon_options_t options = CANON_OPTIONS_DEFAULT;
-    // Double-bond marks are not yet written canonically.
-    if (has_direction_marks(mol)) options.preserve_stereo = 0;
-    return options;
-}
+// Every molecule keeps its stereo: chirality and double-bond marks are both
+// written canonically.
+canon_options_t options_for(const molecule_t *) { return CANON_OPTIONS_DEFAULT; }
 
 // The first renumbering (of `count`) whose canonical text differs from the
 // molecule's own, or an empty text.  Even renumberings are shuffled records,

@@ -206,6 +206,29 @@ TEST(Writer, DirectionMarksFollowTheWritingDirection) {
     EXPECT_EQ(write(mol.get(), &no_stereo, from_last).text, "FC=CF");
 }
 
+TEST(Writer, CanonicalOptionsWriteOnlyTheMarksOfConfiguredDoubleBonds) {
+    // With the canonical options the stored marks are not copied: each
+    // configured double bond gets marks of its own, the first one "/",
+    // whatever direction the input wrote them in.
+    molecule_ptr mol = parse("F/C=C/F");
+    ASSERT_TRUE(mol);
+    const int32_t from_last[] = {3, 2, 1, 0};
+    EXPECT_EQ(write(mol.get(), &writer_options_canonical, from_last).text, "F/C=C/F");
+    EXPECT_EQ(write(mol.get(), nullptr, from_last).text, "F\\C=C\\F");
+    const text_case cases[] = {
+        {"F/C=C\\F", "F/C=C\\F"},
+        {"F\\C=C/F", "F/C=C\\F"},
+        {"FC(F)=C/F", "FC(F)=CF"},  // equal substituents: no configuration to write
+        {"F/C=C", "FC=C"},          // marks on one side only
+        {"F/C=C/1.C1", "F/C=C/C"},
+        {"C/C=C/c1ccccc1", "C/C=C/c1ccccc1"},
+    };
+    for (const text_case &c : cases) EXPECT_EQ(write_smiles(c.input, &writer_options_canonical), c.expected) << c.input;
+    writer_options no_stereo = writer_options_canonical;
+    no_stereo.write_stereo = 0;
+    EXPECT_EQ(write_smiles("F/C=C/F", &no_stereo), "FC=CF");
+}
+
 TEST(Writer, DirectionMarkOfARingClosureIsWrittenAtItsClosingAtom) {
     // The mark was written at the opening digit: from atom 1's side.
     molecule_ptr mol = parse("F/C=C/1.C1");
