@@ -1195,7 +1195,8 @@ int canon_refined_invariants(const molecule_t *mol, uint64_t *values) {
     heap_array<int32_t> cycle_bonds;
     if (!cycle_bonds.allocate(static_cast<size_t>(n)) || canon_cycle_bond_counts(mol, cycle_bonds.data(), 0) != 0)
         return -2;
-    for (int32_t i = 0; i < n; ++i) values[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < n; ++i)
+        values[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[static_cast<size_t>(i)]);
     return refine_values(mol, values, n) == 0 ? 0 : -2;
 }
 

@@ -664,7 +664,8 @@ int place_canonical_marks(writer_state *state, run_arrays &run, heap_array<int32
         for (int32_t r = 0; r < state->closure_count; ++r) {
             const int32_t bond = closure_bond(mol, state->closures[r]);
             if (!valid_bond(mol, bond)) continue;
-            text_key[static_cast<size_t>(bond)] = (int64_t{run.preorder[state->closures[r].to_atom]} << 32) | (r + 1);
+            const int64_t closing = run.preorder[state->closures[r].to_atom];
+            text_key[static_cast<size_t>(bond)] = (closing << 32) | (int64_t{r} + 1);
             mark_atom[static_cast<size_t>(bond)] = state->closures[r].to_atom;
         }
         if (place_double_bond_marks(mol, classes.data(), text_key.data(), mark_atom.data(), directions.data()) != 0)
