@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "core/writer.h"
 #include "zaret.h"
 
 namespace fuzz {
@@ -18,12 +20,26 @@ inline std::string as_text(const uint8_t *data, size_t size) {
     return std::string(reinterpret_cast<const char *>(data), size);
 }
 
+// A text the library wrote must parse again, into `atoms` atoms unless -1.
+inline void expect_parses_again(const char *text, int atoms) {
+    molecule_t *again = smiles_to_molecule(text, nullptr, 0);
+    if (again == nullptr || (atoms >= 0 && again->atom_count != atoms)) std::abort();
+    molecule_free(again);
+}
+
 inline void parse(const uint8_t *data, size_t size) {
     std::string text = as_text(data, size);
     char msg[128];
     molecule_t *mol = smiles_to_molecule(text.c_str(), msg, sizeof msg);
     zaret_status_t status = smiles_validate(text.c_str(), msg, sizeof msg);
     if ((mol != nullptr) != (status == ZARET_OK)) std::abort();  // the two must agree
+    if (mol != nullptr) {
+        // The writer may refuse (more ring closures open than digits), but
+        // what it writes is the same number of atoms.
+        char *written = molecule_to_smiles(mol, nullptr);
+        if (written != nullptr) expect_parses_again(written, mol->atom_count);
+        std::free(written);
+    }
     molecule_free(mol);
 }
 
@@ -39,6 +55,12 @@ inline void canonical(const uint8_t *data, size_t size) {
         // Every canonical text the library writes parses again.
         char *again = smiles_canonicalize(out, nullptr, msg, sizeof msg);
         if (again == nullptr) std::abort();
+#ifdef FUZZ_FIXED_POINT
+        // Canonical text of a canonical text is itself.  Off by default: the
+        // bounded tie-breaking search may give order-dependent texts on very
+        // symmetric graphs; build with -DFUZZ_FIXED_POINT to hunt for the rest.
+        if (std::strcmp(again, out) != 0) std::abort();
+#endif
         std::free(again);
         std::free(out);
     }
@@ -51,6 +73,7 @@ inline void sanitize(const uint8_t *data, size_t size) {
     std::string text = as_text(data + 2, size - 2);
     char msg[128];
     char *out = smiles_sanitize(text.c_str(), flags, msg, sizeof msg);
+    if (out != nullptr) expect_parses_again(out, -1);
     std::free(out);
 }
 
@@ -60,7 +83,8 @@ inline void descriptors(const uint8_t *data, size_t size) {
     std::string text = as_text(data, size);
     molecule_t *mol = smiles_to_molecule(text.c_str(), nullptr, 0);
     if (mol == nullptr) return;
-    descriptors_compute_all(mol, names, values, 2048);
+    // No compute function fails on a molecule the parser accepted.
+    if (descriptors_compute_all(mol, names, values, 2048) != descriptor_count()) std::abort();
     molecule_free(mol);
 }
 

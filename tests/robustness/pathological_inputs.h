@@ -32,6 +32,7 @@ struct input {
     std::string smiles;
     std::string message;  // "" when the text parses
     int atoms;            // atoms of the parsed molecule
+    bool canonical_stages = true;  // also rank, write canonically and sanitize it
 };
 
 // Bracket atom of about 15 bytes: a text of several megabytes stays at a
@@ -43,6 +44,7 @@ inline std::vector<input> large_inputs() {
     const size_t wide_atoms = 4'000'000 / std::string(WIDE_ATOM).size();  // about 4 MB
     return {
         {"chain of 100,000 atoms", repeat("C", 100000), "", 100000},
+        {"chain of 10,000 atoms", repeat("C", 10000), "", 10000},
         {"10,000 nested branches", "C" + repeat("(C", 10000) + repeat(")", 10000), "", 10001},
         {"10,001 nested branches", "C" + repeat("(C", 10001) + repeat(")", 10001), "Branch depth too deep", 0},
         {"10,000 branches on one atom", "C" + repeat("(C)", 10000), "Too many bonds on atom 0", 0},
