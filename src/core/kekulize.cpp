@@ -95,13 +95,25 @@ int32_t kekule_atom_target(const molecule_t *mol, int32_t atom_index) {
     return left <= 0 ? 0 : 1;
 }
 
-int kekule_state_init(kekule_state *state, molecule_t *mol) {
+int kekule_state_init(kekule_state *state, molecule_t *mol, const int32_t *bond_order) {
     state->molecule = mol;
     state->bond_count = 0;
     state->system_count = 0;
     state->steps = 0;
     if (state->step_limit <= 0) state->step_limit = KEKULE_STEP_LIMIT;
     const int32_t n = mol->atom_count;
+    // The search visits the bonds in bond index order, or in the caller's
+    // order, which must name every bond exactly once.
+    if (bond_order != nullptr) {
+        heap_array<uint8_t> seen;
+        if (!seen.allocate(static_cast<size_t>(mol->bond_count))) return ZARET_ERROR_MEMORY;
+        for (int32_t k = 0; k < mol->bond_count; ++k) {
+            const int32_t b = bond_order[k];
+            if (b < 0 || b >= mol->bond_count || seen[b]) return ZARET_ERROR_INVALID_INPUT;
+            seen[b] = 1;
+        }
+    }
+    auto bond_at = [&](int32_t k) { return bond_order != nullptr ? bond_order[k] : k; };
     int32_t count = 0;
     for (int32_t i = 0; i < mol->bond_count; ++i)
         if (is_system_bond(mol, mol->bonds[i])) ++count;
@@ -134,8 +146,8 @@ int kekule_state_init(kekule_state *state, molecule_t *mol) {
     heap_array<int32_t> system_of_entry;
     if (!system_of_entry.allocate(entries)) return ZARET_ERROR_MEMORY;
     int32_t entry = 0;
-    for (int32_t i = 0; i < mol->bond_count; ++i) {
-        const bond_t &bond = mol->bonds[i];
+    for (int32_t k = 0; k < mol->bond_count; ++k) {
+        const bond_t &bond = mol->bonds[bond_at(k)];
         if (!is_system_bond(mol, bond)) continue;
         int32_t root = find_root(parent.data(), bond.atom_a);
         if (system_of_root[root] < 0) system_of_root[root] = state->system_count++;
@@ -149,7 +161,8 @@ int kekule_state_init(kekule_state *state, molecule_t *mol) {
     if (!fill.allocate(static_cast<size_t>(state->system_count))) return ZARET_ERROR_MEMORY;
     for (int32_t s = 0; s < state->system_count; ++s) fill[s] = state->system_start[s];
     entry = 0;
-    for (int32_t i = 0; i < mol->bond_count; ++i) {
+    for (int32_t k = 0; k < mol->bond_count; ++k) {
+        const int32_t i = bond_at(k);
         const bond_t &bond = mol->bonds[i];
         if (!is_system_bond(mol, bond)) continue;
         state->bonds[fill[system_of_entry[entry++]]++] = i;
@@ -209,11 +222,11 @@ int kekule_assign_bonds(kekule_state *state, int32_t system) {
     return 1;
 }
 
-int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit) {
+int sanitize_kekulize_in_order(molecule_t *mol, const int32_t *bond_order, int64_t step_limit) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     kekule_state state{};
     state.step_limit = step_limit;
-    int status = kekule_state_init(&state, mol);
+    int status = kekule_state_init(&state, mol, bond_order);
     if (status != ZARET_OK) return status;
     if (state.bond_count == 0) return ZARET_OK;
     for (int32_t s = 0; s < state.system_count; ++s) {
@@ -230,4 +243,8 @@ int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit) {
     return ZARET_OK;
 }
 
-int sanitize_kekulize(molecule_t *mol) { return sanitize_kekulize_bounded(mol, KEKULE_STEP_LIMIT); }
+int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit) {
+    return sanitize_kekulize_in_order(mol, nullptr, step_limit);
+}
+
+int sanitize_kekulize(molecule_t *mol) { return sanitize_kekulize_in_order(mol, nullptr, KEKULE_STEP_LIMIT); }

@@ -4,10 +4,11 @@
 //
 // Every atom of an aromatic system needs exactly 0 or 1 double bonds in it
 // (its target, see kekule_atom_target).  Each connected aromatic system is
-// solved on its own by a depth-first search over its bonds in bond order,
-// double before single, so the result is the first valid assignment in that
-// order.  The search is iterative and prunes as soon as an atom can no longer
-// reach its target; a system without a valid assignment stops at a bound.
+// solved on its own by a depth-first search over its bonds in bond order
+// (or an order the caller gives), double before single, so the result is the
+// first valid assignment in that order.  The search is iterative and prunes
+// as soon as an atom can no longer reach its target; a system without a
+// valid assignment stops at a bound.
 #pragma once
 
 #include <cstdint>
@@ -47,15 +48,24 @@ int sanitize_kekulize(molecule_t *mol);
 // The same with another bound on the steps back (tests of the bound).
 int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit);
 
+// The same search over the bonds in the order `bond_order` gives (every bond
+// index 0 .. bond_count-1 once; null: bond index order), so that a caller
+// can make the chosen assignment independent of how the input numbered the
+// atoms.  -1 also when bond_order is not such a permutation.
+int sanitize_kekulize_in_order(molecule_t *mol, const int32_t *bond_order, int64_t step_limit);
+
 // Double bonds that `atom` needs among its aromatic bonds: what its default
 // valence (one more for N+, P+, O+, S+; one less for C+, C- and for N-, P-,
 // O-, S-) leaves after its bonds outside the system at their orders, one for
 // each of its aromatic bonds and its hydrogens, limited to 0 .. 1.
 int32_t kekule_atom_target(const molecule_t *mol, int32_t atom);
 
-// Fills the state for `mol`: the aromatic bonds grouped by system, the
-// targets, the counters.  0, or -2 when an array cannot be allocated.
-int kekule_state_init(kekule_state *state, molecule_t *mol);
+// Fills the state for `mol`: the aromatic bonds grouped by system (systems
+// and the bonds within each in bond index order, or in the order of
+// `bond_order`, a permutation of the bond indices), the targets, the
+// counters.  0, -1 when bond_order is no permutation, -2 when an array
+// cannot be allocated.
+int kekule_state_init(kekule_state *state, molecule_t *mol, const int32_t *bond_order = nullptr);
 
 // Searches the bonds of one system.  1 when a valid assignment was found
 // (left in assignment), 0 when none exists, -1 when the step bound was reached.

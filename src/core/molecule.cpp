@@ -132,6 +132,10 @@ molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity) {
     return mol;
 }
 
+void molecule_renew_serial(molecule_t *mol) {
+    if (mol != nullptr) mol->serial = next_serial.fetch_add(1, std::memory_order_relaxed);
+}
+
 extern "C" void molecule_free(molecule_t *mol) {
     if (mol == nullptr) return;
     if (mol->bonds != nullptr) molecule_release_bond_rings(mol);

@@ -120,6 +120,9 @@ int bond_append_ring(bond_t *bond, int32_t ring_index);
 void bond_clear_rings(bond_t *bond);
 
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity);
+// Gives the molecule a serial no molecule has had, for a change made in
+// place: results kept for its old graph are then never served for the new.
+void molecule_renew_serial(molecule_t *mol);
 int molecule_reserve_atoms(molecule_t *mol, int32_t needed);
 int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type);
 molecule_t *molecule_copy(const molecule_t *mol);

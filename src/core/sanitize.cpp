@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string_view>
+#include <tuple>
 
 #include "aromaticity.h"
+#include "canon.h"
 #include "heap_array.h"
 #include "kekulize.h"
 #include "parity.h"
 #include "parser.h"
+#include "rings.h"
 
 namespace {
 
@@ -214,6 +218,236 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// Removes the hydrogen atoms that remove-H takes (see sanitize.h), giving
+// their hydrogens to their neighbours and keeping every stereo centre.
+// `removed` tells whether anything went; then `new_index` holds each old
+// atom's new index (-1 for a removed one).  0, or -2 (molecule unchanged).
+int remove_hydrogens(molecule_t *mol, const sanitize_options &opts, heap_array<int32_t> &new_index, bool &removed) {
+    removed = false;
+    if (mol->atom_count <= 1) return ZARET_OK;
+    const size_t n = static_cast<size_t>(mol->atom_count);
+    heap_array<uint8_t> keep;
+    heap_array<int32_t> added, new_code;
+    if (!keep.allocate(n) || !added.allocate(n) || !new_index.allocate(n) || !new_code.allocate(n))
+        return ZARET_ERROR_MEMORY;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        keep[i] = 1;
+        if (atom.element != ELEMENT_H) continue;
+        const bool has_neighbour = atom.degree > 0 && valid_atom(mol, atom.neighbors[0]);
+        const bool removable = opts.remove_all_h ||
+                               (atom.isotope <= 0 && atom.smiles_order_count == 0 &&
+                                (!has_neighbour || mol->atoms[atom.neighbors[0]].chirality == 0));
+        if (!removable) continue;
+        keep[i] = 0;
+        removed = true;
+        if (has_neighbour) ++added[atom.neighbors[0]];
+    }
+    if (!removed) return ZARET_OK;
+    // New chirality codes from the old neighbour orders, before the rebuild.
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        new_code[i] = atom.chirality;
+        if (!keep[i] || atom.chirality == 0) continue;
+        bool lost_hydrogen = false;
+        for (int k = 0; k < std::min(atom.degree, MAX_NEIGHBORS); ++k)
+            lost_hydrogen = lost_hydrogen || (valid_atom(mol, atom.neighbors[k]) && !keep[atom.neighbors[k]]);
+        if (lost_hydrogen) new_code[i] = code_with_hydrogens_implicit(mol, i, keep.data());
+    }
+    int status = rebuild_molecule(mol, keep.data(), new_index.data());
+    if (status != ZARET_OK) {
+        removed = false;
+        return status;
+    }
+    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
+        if (new_index[i] < 0) continue;
+        atom_t &atom = mol->atoms[new_index[i]];
+        atom.chirality = new_code[i];
+        if (added[i] == 0) continue;
+        // The hydrogens become the atom's own, written inside its brackets
+        // when it has them.
+        atom.h_count += added[i];
+        if (atom.explicit_h >= 0) atom.explicit_h += added[i];
+    }
+    return ZARET_OK;
+}
+
+struct molecule_deleter {
+    void operator()(molecule_t *mol) const { molecule_free(mol); }
+};
+using owned_molecule = std::unique_ptr<molecule_t, molecule_deleter>;
+
+bool aromatic_type(int32_t type) { return type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC; }
+
+bool has_aromatic_bond(const molecule_t *mol) {
+    for (int32_t i = 0; i < mol->bond_count; ++i)
+        if (aromatic_type(mol->bonds[i].type)) return true;
+    return false;
+}
+
+// Canonical rank of every atom of the molecule as the rest of the run leaves
+// it (hydrogens, stereo and mass numbers removed when those steps follow), so
+// that the sanitized text, read again, ranks the same way.  Atoms the later
+// steps remove rank after all others, in index order.  0 or a negative status.
+int ranks_after_later_steps(const molecule_t *mol, const sanitize_options &opts, int32_t *rank) {
+    owned_molecule copy(molecule_copy(mol));
+    if (!copy) return ZARET_ERROR_MEMORY;
+    const uint32_t flags = static_cast<uint32_t>(opts.flags);
+    heap_array<int32_t> copy_index;
+    bool removed = false;
+    if (flags & SANITIZE_REMOVE_H) {
+        int status = remove_hydrogens(copy.get(), opts, copy_index, removed);
+        if (status != ZARET_OK) return status;
+    }
+    if (flags & SANITIZE_REMOVE_STEREO) sanitize_remove_stereo(copy.get());
+    if (flags & SANITIZE_REMOVE_ISOTOPES) sanitize_remove_isotopes(copy.get());
+    canon_state *state = canon_state_new(copy.get(), nullptr);
+    int status = state == nullptr ? ZARET_ERROR_MEMORY : canon_rank_atoms(state);
+    canon_state_free(state);
+    if (status != ZARET_OK) return status;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const int32_t kept = removed ? copy_index[i] : i;
+        rank[i] = kept >= 0 ? copy->atoms[kept].canon_rank : copy->atom_count + i;
+    }
+    return ZARET_OK;
+}
+
+// The kekulize step.  The first valid assignment depends on the order in
+// which the search meets the bonds; bond index order would make the Kekule
+// form, and so the sanitized text, depend on how the input numbered its
+// atoms.  The search meets them instead along a depth-first walk over the
+// aromatic bonds that starts at the lowest-ranked atom and takes neighbours
+// by canonical rank.  Each bond comes when its later atom is reached, as
+// bonds come in a SMILES text, so an atom's bonds are decided close together
+// and a dead end shows early.
+int kekulize_in_canonical_order(molecule_t *mol, const sanitize_options &opts) {
+    if (!has_aromatic_bond(mol)) return ZARET_OK;
+    const int32_t n = mol->atom_count;
+    const size_t atoms = static_cast<size_t>(n);
+    heap_array<int32_t> rank, by_rank, position, stack, order;
+    if (!rank.allocate(atoms) || !by_rank.allocate(atoms) || !position.allocate(atoms) || !stack.allocate(atoms) ||
+        !order.allocate(static_cast<size_t>(mol->bond_count)))
+        return ZARET_ERROR_MEMORY;
+    // A molecule the ranking cannot order is kekulized in bond order: its
+    // Kekule form is still sound, and its canonical text fails anyway.
+    if (ranks_after_later_steps(mol, opts, rank.data()) != ZARET_OK) return sanitize_kekulize(mol);
+    for (int32_t i = 0; i < n; ++i) {
+        by_rank[i] = i;
+        position[i] = -1;
+    }
+    std::sort(by_rank.data(), by_rank.data() + n, [&](int32_t a, int32_t b) { return rank[a] < rank[b]; });
+    auto aromatic_neighbour = [&](const atom_t &atom, int k) {
+        const int32_t bond = atom.neighbor_bonds[k];
+        if (bond < 0 || bond >= mol->bond_count) return -1;
+        const int32_t other = atom.neighbors[k];
+        return aromatic_type(mol->bonds[bond].type) && valid_atom(mol, other) ? other : -1;
+    };
+    int32_t reached = 0;
+    for (int32_t s = 0; s < n; ++s) {
+        const int32_t start = by_rank[s];
+        if (position[start] >= 0) continue;
+        position[start] = reached++;
+        int32_t top = 0;
+        stack[top++] = start;
+        while (top > 0) {
+            const atom_t &atom = mol->atoms[stack[top - 1]];
+            int32_t next = -1;
+            for (int k = 0; k < std::clamp(atom.degree, 0, MAX_NEIGHBORS); ++k) {
+                const int32_t other = aromatic_neighbour(atom, k);
+                if (other >= 0 && position[other] < 0 && (next < 0 || rank[other] < rank[next])) next = other;
+            }
+            if (next < 0) {
+                --top;
+                continue;
+            }
+            position[next] = reached++;
+            stack[top++] = next;
+        }
+    }
+    auto key = [&](int32_t b) {
+        const bond_t &bond = mol->bonds[b];
+        const int32_t pa = valid_atom(mol, bond.atom_a) ? position[bond.atom_a] : n;
+        const int32_t pb = valid_atom(mol, bond.atom_b) ? position[bond.atom_b] : n;
+        return std::make_tuple(std::max(pa, pb), std::min(pa, pb), b);
+    };
+    for (int32_t b = 0; b < mol->bond_count; ++b) order[b] = b;
+    std::sort(order.data(), order.data() + mol->bond_count, [&](int32_t a, int32_t b) { return key(a) < key(b); });
+    return sanitize_kekulize_in_order(mol, order.data(), KEKULE_STEP_LIMIT);
+}
+
+// Rounds of the kekulize step after the first.  A Kekule form read back is
+// perceived aromatic ring by ring, which can give other aromatic systems than
+// the input had (a pyranone ring written in lower case is aromatic as
+// written and not once written in Kekule form); the step then kekulizes the
+// form the text will be read as.  One more round has been enough for every
+// such case seen; the bound only keeps a cycle from running on.
+constexpr int KEKULE_EXTRA_ROUNDS = 3;
+
+// The aromaticity that reading the molecule's text back will perceive: a
+// copy without aromatic marks whose rings and aromaticity are perceived anew,
+// as the parser does for a text without lower-case atoms.  Null when memory
+// or ring perception fails.
+owned_molecule perceived_when_read(const molecule_t *mol) {
+    owned_molecule copy(molecule_copy(mol));
+    if (!copy) return nullptr;
+    for (int32_t i = 0; i < copy->atom_count; ++i) {
+        copy->atoms[i].aromatic = 0;
+        copy->atoms[i].pi_electrons = 0;
+    }
+    for (int32_t i = 0; i < copy->bond_count; ++i) copy->bonds[i].aromatic = 0;
+    if (molecule_find_rings(copy.get()) != ZARET_OK || molecule_perceive_aromaticity(copy.get()) != ZARET_OK)
+        return nullptr;
+    return copy;
+}
+
+// The kekulize step: a Kekule form whose text, sanitized again with the same
+// flags, gives the same text.  Each round kekulizes in canonical order; when
+// the result will be read back with other aromatic marks than the round
+// started from, the next round starts from those marks.  0 or a negative
+// status (the molecule is then kekulized as far as the last round that
+// succeeded, or unchanged when the first failed).
+int kekulize_step(molecule_t *mol, const sanitize_options &opts) {
+    if (!has_aromatic_bond(mol)) return ZARET_OK;
+    const size_t atoms = static_cast<size_t>(mol->atom_count);
+    const size_t bonds = static_cast<size_t>(mol->bond_count);
+    heap_array<uint8_t> marked_atom, marked_bond;  // aromatic marks the last round started from
+    heap_array<int32_t> kekule_type;                // bond types of the last round's Kekule form
+    if (!marked_atom.allocate(atoms) || !marked_bond.allocate(bonds) || !kekule_type.allocate(bonds))
+        return ZARET_ERROR_MEMORY;
+    auto remember_marks = [&](const molecule_t *from) {
+        for (size_t i = 0; i < atoms; ++i) marked_atom[i] = from->atoms[i].aromatic != 0;
+        for (size_t i = 0; i < bonds; ++i) marked_bond[i] = aromatic_type(from->bonds[i].type);
+    };
+    auto same_marks = [&](const molecule_t *read) {
+        for (size_t i = 0; i < atoms; ++i)
+            if (marked_atom[i] != (read->atoms[i].aromatic != 0)) return false;
+        for (size_t i = 0; i < bonds; ++i)
+            if (marked_bond[i] != aromatic_type(read->bonds[i].type)) return false;
+        return true;
+    };
+    remember_marks(mol);
+    int status = kekulize_in_canonical_order(mol, opts);
+    if (status != ZARET_OK) return status;
+    for (int round = 0; round < KEKULE_EXTRA_ROUNDS; ++round) {
+        owned_molecule read = perceived_when_read(mol);
+        if (!read) return ZARET_ERROR_MEMORY;
+        if (!has_aromatic_bond(read.get()) || same_marks(read.get())) break;
+        for (size_t i = 0; i < bonds; ++i) kekule_type[i] = mol->bonds[i].type;
+        remember_marks(read.get());
+        for (size_t i = 0; i < atoms; ++i) mol->atoms[i].aromatic = read->atoms[i].aromatic;
+        for (size_t i = 0; i < bonds; ++i)
+            if (marked_bond[i]) mol->bonds[i].type = BOND_AROMATIC;
+        status = kekulize_in_canonical_order(mol, opts);
+        if (status == ZARET_OK) continue;
+        // The last Kekule form stands (valid, only not read back the same).
+        for (size_t i = 0; i < bonds; ++i) mol->bonds[i].type = kekule_type[i];
+        for (size_t i = 0; i < atoms; ++i) mol->atoms[i].aromatic = 0;
+        if (status == ZARET_ERROR_MEMORY) return status;
+        break;
+    }
+    return ZARET_OK;
+}
+
 }  // namespace
 
 int sanitize_validate(const molecule_t *mol) {
@@ -376,51 +610,9 @@ int sanitize_neutralize(molecule_t *mol, const sanitize_options *options) {
 
 int sanitize_remove_hydrogens(molecule_t *mol, const sanitize_options *options) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    const sanitize_options &opts = options_or_default(options);
-    if (mol->atom_count <= 1) return ZARET_OK;
-    const size_t n = static_cast<size_t>(mol->atom_count);
-    heap_array<uint8_t> keep;
-    heap_array<int32_t> added, new_index, new_code;
-    if (!keep.allocate(n) || !added.allocate(n) || !new_index.allocate(n) || !new_code.allocate(n))
-        return ZARET_ERROR_MEMORY;
-    bool removed_any = false;
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        keep[i] = 1;
-        if (atom.element != ELEMENT_H) continue;
-        const bool has_neighbour = atom.degree > 0 && valid_atom(mol, atom.neighbors[0]);
-        const bool removable = opts.remove_all_h ||
-                               (atom.isotope <= 0 && atom.smiles_order_count == 0 &&
-                                (!has_neighbour || mol->atoms[atom.neighbors[0]].chirality == 0));
-        if (!removable) continue;
-        keep[i] = 0;
-        removed_any = true;
-        if (has_neighbour) ++added[atom.neighbors[0]];
-    }
-    if (!removed_any) return ZARET_OK;
-    // New chirality codes from the old neighbour orders, before the rebuild.
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        new_code[i] = atom.chirality;
-        if (!keep[i] || atom.chirality == 0) continue;
-        bool lost_hydrogen = false;
-        for (int k = 0; k < std::min(atom.degree, MAX_NEIGHBORS); ++k)
-            lost_hydrogen = lost_hydrogen || (valid_atom(mol, atom.neighbors[k]) && !keep[atom.neighbors[k]]);
-        if (lost_hydrogen) new_code[i] = code_with_hydrogens_implicit(mol, i, keep.data());
-    }
-    int status = rebuild_molecule(mol, keep.data(), new_index.data());
-    if (status != ZARET_OK) return status;
-    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
-        if (new_index[i] < 0) continue;
-        atom_t &atom = mol->atoms[new_index[i]];
-        atom.chirality = new_code[i];
-        if (added[i] == 0) continue;
-        // The hydrogens become the atom's own, written inside its brackets
-        // when it has them.
-        atom.h_count += added[i];
-        if (atom.explicit_h >= 0) atom.explicit_h += added[i];
-    }
-    return ZARET_OK;
+    bool removed = false;
+    heap_array<int32_t> new_index;
+    return remove_hydrogens(mol, options_or_default(options), new_index, removed);
 }
 
 void sanitize_remove_stereo(molecule_t *mol) {
@@ -461,6 +653,12 @@ int sanitize_molecule(molecule_t *mol, const sanitize_options *options, char *ms
     int status;
     if ((flags & SANITIZE_VALIDATE) && sanitize_validate(mol) != ZARET_OK)
         return fail(ZARET_ERROR_INVALID_INPUT, "Structure validation failed");
+    // The other steps change the molecule in place: results kept per thread
+    // for its old graph must not be served for the new one.
+    constexpr uint32_t changing_steps = SANITIZE_UNSALT | SANITIZE_NORMALIZE | SANITIZE_NEUTRALIZE |
+                                        SANITIZE_AROMATIZE | SANITIZE_KEKULIZE | SANITIZE_REMOVE_H |
+                                        SANITIZE_REMOVE_STEREO | SANITIZE_REMOVE_ISOTOPES;
+    if (flags & changing_steps) molecule_renew_serial(mol);
     if ((flags & SANITIZE_UNSALT) && (status = sanitize_unsalt(mol, &opts)) != ZARET_OK)
         return fail(status, "Salt removal failed");
     if ((flags & SANITIZE_NORMALIZE) && (status = sanitize_normalize(mol)) != ZARET_OK)
@@ -469,7 +667,7 @@ int sanitize_molecule(molecule_t *mol, const sanitize_options *options, char *ms
         return fail(status, "Neutralization failed");
     if (flags & SANITIZE_AROMATIZE) {
         if ((status = molecule_perceive_aromaticity(mol)) != ZARET_OK) return fail(status, "Aromatization failed");
-    } else if ((flags & SANITIZE_KEKULIZE) && (status = sanitize_kekulize(mol)) != ZARET_OK) {
+    } else if ((flags & SANITIZE_KEKULIZE) && (status = kekulize_step(mol, opts)) != ZARET_OK) {
         return fail(status, "Kekulization failed");
     }
     if ((flags & SANITIZE_REMOVE_H) && (status = sanitize_remove_hydrogens(mol, &opts)) != ZARET_OK)

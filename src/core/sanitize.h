@@ -5,13 +5,19 @@
 // sanitize_flags_t; sanitize_molecule runs the selected steps in a fixed
 // order (validate, unsalt, normalize, neutralize, aromatize or kekulize,
 // remove H, remove stereo, remove isotopes).
+//
+// The kekulize step searches the bonds in an order that follows the
+// canonical ranks of the molecule as the later steps will leave it, and
+// kekulizes again the aromatic form its Kekule text will be read as, so
+// the sanitized text depends neither on the input's atom order nor on
+// whether it was sanitized before.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "kekulize.h"  // sanitize_kekulize, the kekulize step
+#include "kekulize.h"  // the search behind the kekulize step
 #include "molecule.h"
 #include "zaret.h"
 
@@ -48,7 +54,8 @@ extern const std::array<sanitize_flag_name, 5> sanitize_flag_presets;
 extern const std::array<sanitize_flag_name, 13> sanitize_step_names;
 
 // Runs the steps selected by options->flags (null: sanitize_options_default)
-// on the molecule in place.  0, or the status of the first failing step with
+// on the molecule in place, giving it a fresh serial when a step that
+// changes it is selected.  0, or the status of the first failing step with
 // its message written into msg (cut to msg_size; nothing for a null buffer or
 // size 0); a null molecule gives -1 and "NULL molecule".
 int sanitize_molecule(molecule_t *mol, const sanitize_options *options, char *msg, size_t msg_size);

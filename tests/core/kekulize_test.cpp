@@ -142,9 +142,12 @@ struct reference_search {
     }
 };
 
-bond_pairs reference_double_bonds(const molecule_t *mol) {
+// The reference search over the bonds in bond order, or in `order` (a
+// permutation of the bond indices) when one is given.
+bond_pairs reference_double_bonds(const molecule_t *mol, const std::vector<int32_t> &order = {}) {
     reference_search search{mol, {}, std::vector<int>(mol->atom_count, -1), std::vector<int>(mol->atom_count, 0), {}};
-    for (int32_t i = 0; i < mol->bond_count; ++i) {
+    for (int32_t k = 0; k < mol->bond_count; ++k) {
+        const int32_t i = order.empty() ? k : order[static_cast<size_t>(k)];
         const bond_t &bond = mol->bonds[i];
         if (bond.type != BOND_AROMATIC) continue;
         search.bonds.push_back(i);
@@ -298,6 +301,49 @@ TEST(Kekulize, HeterocyclesAreValenceCorrectInEveryAtomOrder) {
             expect_valence_correct(mol.get(), aromatic, label);
         }
     }
+}
+
+// Given a bond order, the search gives the first valid assignment in that
+// order: the same bonds as the reference search over that order.
+TEST(Kekulize, SearchFollowsTheGivenBondOrder) {
+    molecule_ptr benzene = parse("c1ccccc1");
+    ASSERT_NE(benzene, nullptr);
+    const std::vector<int32_t> reversed = {5, 4, 3, 2, 1, 0};
+    ASSERT_EQ(sanitize_kekulize_in_order(benzene.get(), reversed.data(), KEKULE_STEP_LIMIT), ZARET_OK);
+    EXPECT_EQ(double_bonds(benzene.get()), (bond_pairs{{0, 5}, {3, 4}, {1, 2}}));
+
+    std::mt19937 random(7);
+    for (const char *smiles : {"c1ccc2ccccc2c1", "c1ccc2c(c1)ccc1ccccc12", "c1ncc2[nH]cnc2n1", "O=c1cccc[nH]1",
+                               "Cc1ccc2c(c1)c1ccccc1n2C", "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3"}) {
+        molecule_ptr source = parse(smiles);
+        ASSERT_NE(source, nullptr);
+        for (int trial = 0; trial < 8; ++trial) {
+            std::vector<int32_t> order(source->bond_count);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), random);
+            molecule_ptr mol(molecule_copy(source.get()));
+            ASSERT_NE(mol, nullptr);
+            const bond_pairs expected = reference_double_bonds(source.get(), order);
+            ASSERT_EQ(sanitize_kekulize_in_order(mol.get(), order.data(), KEKULE_STEP_LIMIT), ZARET_OK) << smiles;
+            EXPECT_EQ(double_bonds(mol.get()), expected) << smiles << " order " << trial;
+        }
+    }
+}
+
+// An order that does not name every bond exactly once is refused and the
+// molecule left as it was.
+TEST(Kekulize, OrderThatIsNoPermutationIsRefused) {
+    const std::vector<std::vector<int32_t>> orders = {
+        {0, 0, 1, 2, 3, 4}, {0, 1, 2, 3, 4, 6}, {-1, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 1}};
+    for (const std::vector<int32_t> &order : orders) {
+        molecule_ptr mol = parse("c1ccccc1");
+        ASSERT_NE(mol, nullptr);
+        const std::vector<int32_t> types = bond_types(mol.get());
+        EXPECT_EQ(sanitize_kekulize_in_order(mol.get(), order.data(), KEKULE_STEP_LIMIT), ZARET_ERROR_INVALID_INPUT);
+        EXPECT_EQ(bond_types(mol.get()), types);
+        EXPECT_EQ(atom_flags(mol.get()), std::vector<int>(6, 1));
+    }
+    EXPECT_EQ(sanitize_kekulize_in_order(nullptr, nullptr, KEKULE_STEP_LIMIT), ZARET_ERROR_INVALID_INPUT);
 }
 
 // Porphine: 20 carbons, 4 nitrogens, 14 hydrogens, 11 double bonds.

@@ -9,6 +9,7 @@
 
 #include "core/molecule.h"
 #include "core/rings.h"
+#include "core/writer.h"
 #include "test_support.h"
 #include "zaret.h"
 
@@ -174,6 +175,39 @@ TEST(SmilesSanitize, KekulizeWritesUpperCaseAtoms) {
     EXPECT_EQ(sanitized("C1=CC=CC=C1", SANITIZE_AROMATIZE | SANITIZE_KEKULIZE), canonical("c1ccccc1"));
 }
 
+// The first valid Kekule form depends on the order in which the search meets
+// the bonds; the sanitizer searches in canonical order, so one molecule gives
+// one text however its input numbers the atoms, and its text gives itself.
+TEST(SmilesSanitize, KekuleFormIgnoresAtomOrder) {
+    struct order_case {
+        const char *smiles;
+        const char *same_molecule;
+        uint32_t flags;
+    };
+    const order_case cases[] = {
+        {"c1ccnnc1", "c1cccnn1", SANITIZE_KEKULIZE},
+        {"Nc1ccccn1", "n1c(cccc1)N", SANITIZE_KEKULIZE},
+        {"Ic1cccnc1", "c1ncccc1I", SANITIZE_KEKULIZE},
+        {"Cc1ccc2ccccc2c1", "c1ccc2cc(C)ccc2c1", SANITIZE_UNSALT | SANITIZE_NEUTRALIZE | SANITIZE_KEKULIZE},
+        {"CSc1ccccn1.[Na+].[Cl-]", "[Cl-].CSc1ncccc1", SANITIZE_UNSALT | SANITIZE_KEKULIZE},
+        // The pyranone ring of chromone is aromatic as written and not once
+        // read back in Kekule form: its benzene ring is kekulized as the
+        // text will be read.
+        {"O=c1ccoc2ccccc12", "c1ccc2c(c1)occc2=O", SANITIZE_KEKULIZE},
+        {"Cc1cc2ccc(=O)oc2c2ccoc12", "O=c1ccc2cc(C)c3occc3c2o1", SANITIZE_KEKULIZE},
+        // The ranking sees the molecule without the mass numbers it is about
+        // to lose, as the sanitized text will be read.
+        {"[13CH3]c1cccc2ccccc12", "c1cccc2c([13CH3])cccc12", SANITIZE_KEKULIZE | SANITIZE_REMOVE_ISOTOPES},
+        {"[13cH]1ccc2ccccc2c1", "c1cc2ccccc2c[13cH]1", SANITIZE_KEKULIZE | SANITIZE_REMOVE_ISOTOPES},
+    };
+    for (const order_case &c : cases) {
+        const std::string text = sanitized(c.smiles, c.flags);
+        EXPECT_EQ(sanitized(c.same_molecule, c.flags), text) << c.smiles << " and " << c.same_molecule;
+        EXPECT_EQ(sanitized(text, c.flags), text) << c.smiles;
+        EXPECT_EQ(text.find_first_of("cno"), std::string::npos) << c.smiles << " -> " << text;
+    }
+}
+
 TEST(SmilesSanitize, FailuresAndMessages) {
     char message[64];
     std::strcpy(message, "untouched");
@@ -219,6 +253,34 @@ TEST(SanitizeMolecule, NullMoleculeAndFailedValidation) {
     EXPECT_EQ(sanitize_validate(mol.get()), ZARET_ERROR_INVALID_INPUT);
     mol->atoms[2].index = 2;
     EXPECT_EQ(sanitize_validate(mol.get()), ZARET_OK);
+}
+
+// Results kept per thread are keyed by the molecule's serial: a molecule
+// changed in place gets a serial no molecule has had, rebuilt or not.
+TEST(SanitizeMolecule, ChangedMoleculeGetsAFreshSerial) {
+    const sanitize_case cases[] = {
+        {"C[NH3+]", SANITIZE_NEUTRALIZE, nullptr},
+        {"CN(=O)=O", SANITIZE_NORMALIZE, nullptr},
+        {"c1ccccc1", SANITIZE_KEKULIZE, nullptr},
+        {"C1=CC=CC=C1", SANITIZE_AROMATIZE, nullptr},
+        {"C[C@H](N)O", SANITIZE_REMOVE_STEREO, nullptr},
+        {"[13CH4]", SANITIZE_REMOVE_ISOTOPES, nullptr},
+        {"CC.[Na+]", SANITIZE_UNSALT, nullptr},
+        {"C.[H]", SANITIZE_REMOVE_H, nullptr},
+        {"[NH4+]", DEFAULT_FLAGS, nullptr},
+    };
+    for (const sanitize_case &c : cases) {
+        molecule_ptr mol = parse(c.smiles);
+        ASSERT_NE(mol, nullptr);
+        const uint64_t before = mol->serial;
+        const sanitize_options options = options_with(c.flags);
+        ASSERT_EQ(sanitize_molecule(mol.get(), &options, nullptr, 0), ZARET_OK) << c.smiles;
+        EXPECT_NE(mol->serial, before) << c.smiles;
+        molecule_ptr later = parse("C");
+        ASSERT_NE(later, nullptr);
+        EXPECT_NE(later->serial, mol->serial) << c.smiles;
+        EXPECT_NE(later->serial, before) << c.smiles;
+    }
 }
 
 // ------------------------------------------------------------------ the steps on the records
@@ -474,27 +536,28 @@ bool has_aromatic_symbol(const char *text) {
 
 }  // namespace
 
+// The one input of the data sets whose aromatic form has no Kekule form: its
+// five-membered ring is written with an impossible aromatic form.
+constexpr const char *NO_KEKULE_FORM = "c1ccc(CNc2[nH]cnc3ncnc2-3)cc1";
+
 // Sanitizing a sanitized text with the same flags gives it back, and every
-// output parses.  A handful of inputs whose plain canonical text is itself
-// not stable (aromatic rings the perception reads differently once they are
-// written in lower case) are left out: the sanitizer cannot mend that.
+// output parses.
 TEST(SanitizeDataSets, SanitizedTextIsStable) {
     const std::vector<std::string> all = test_support::data_set_smiles();
     ASSERT_GT(all.size(), 17000u);
-    std::vector<uint8_t> canonical_stable(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
-        const std::string once = canonical(all[i]);
-        canonical_stable[i] = once == canonical(once);
-    }
     const uint32_t flag_sets[] = {
         DEFAULT_FLAGS,
         SANITIZE_ALL,
         SANITIZE_UNSALT | SANITIZE_NORMALIZE | SANITIZE_NEUTRALIZE,
         SANITIZE_REMOVE_STEREO | SANITIZE_REMOVE_ISOTOPES | SANITIZE_REMOVE_H,
+        SANITIZE_KEKULIZE,
+        SANITIZE_UNSALT | SANITIZE_NEUTRALIZE | SANITIZE_KEKULIZE,
+        SANITIZE_ALL & ~uint32_t{SANITIZE_AROMATIZE},  // kekulize, then every removal
     };
     for (uint32_t flags : flag_sets) {
         int failures = 0;
         for (size_t i = 0; i < all.size() && failures < 20; ++i) {
+            if ((flags & SANITIZE_KEKULIZE) && !(flags & SANITIZE_AROMATIZE) && all[i] == NO_KEKULE_FORM) continue;
             char message[256] = "";
             text_ptr first(smiles_sanitize(all[i].c_str(), static_cast<sanitize_flags_t>(flags), message, sizeof message));
             if (!first) {
@@ -506,12 +569,47 @@ TEST(SanitizeDataSets, SanitizedTextIsStable) {
                 ++failures;
                 ADD_FAILURE() << all[i] << " flags " << flags << " gives unparsable " << first.get();
             }
-            if (!canonical_stable[i]) continue;
             text_ptr second(smiles_sanitize(first.get(), static_cast<sanitize_flags_t>(flags), message, sizeof message));
             if (!second || std::strcmp(first.get(), second.get()) != 0) {
                 ++failures;
                 ADD_FAILURE() << all[i] << " flags " << flags << ": " << first.get() << " -> "
                               << (second ? second.get() : message);
+            }
+        }
+    }
+}
+
+// The sanitized text is the same for five random renumberings of each input,
+// each written as its own SMILES text.
+TEST(SanitizeDataSets, SanitizedTextIgnoresAtomOrder) {
+    const std::vector<std::string> all = test_support::data_set_smiles();
+    ASSERT_GT(all.size(), 17000u);
+    const uint32_t flag_sets[] = {
+        SANITIZE_ALL,
+        SANITIZE_KEKULIZE,
+        SANITIZE_UNSALT | SANITIZE_NEUTRALIZE | SANITIZE_KEKULIZE,
+    };
+    int failures = 0;
+    for (size_t i = 0; i < all.size() && failures < 20; ++i) {
+        if (all[i] == NO_KEKULE_FORM) continue;
+        molecule_ptr mol = parse(all[i]);
+        ASSERT_NE(mol, nullptr) << all[i];
+        std::vector<std::string> texts;
+        for (uint64_t seed = 1; seed <= 5; ++seed) {
+            molecule_ptr copy = test_support::renumbered(mol.get(), test_support::random_permutation(mol->atom_count, seed));
+            ASSERT_NE(copy, nullptr);
+            texts.push_back(text_or_null(molecule_to_smiles(copy.get(), nullptr)));
+        }
+        for (uint32_t flags : flag_sets) {
+            const std::string expected = sanitized(all[i], flags);
+            for (const std::string &text : texts) {
+                const std::string found = sanitized(text, flags);
+                if (found != expected) {
+                    ++failures;
+                    ADD_FAILURE() << all[i] << " flags " << flags << ": " << expected << ", but " << text << " gives "
+                                  << found;
+                    break;
+                }
             }
         }
     }
@@ -528,7 +626,7 @@ TEST(SanitizeDataSets, KekuleTextsParse) {
         char message[256] = "";
         text_ptr text(smiles_sanitize(all[i].c_str(), static_cast<sanitize_flags_t>(flags), message, sizeof message));
         if (!text) {
-            if (all[i] == "c1ccc(CNc2[nH]cnc3ncnc2-3)cc1") continue;
+            if (all[i] == NO_KEKULE_FORM) continue;
             ++failures;
             ADD_FAILURE() << all[i] << ": " << message;
             continue;
