@@ -25,6 +25,20 @@ inline std::string fragments(const std::string &fragment, size_t count) {
     return out;
 }
 
+// Linear polyacene of `rings` fused benzene rings, written along its top
+// edge with the bottom edge in branches, so two ring digits serve it all.
+inline std::string polyacene(size_t rings) {
+    std::string out = "c(c1)";
+    char open = '1';
+    for (size_t i = 1; i <= rings; ++i) {
+        const char next = open == '1' ? '2' : '1';
+        out += "c";
+        out += i < rings ? std::string("c(c") + next + "c" + open + ")" : std::string("c(cc") + open + ")";
+        open = next;
+    }
+    return out;
+}
+
 // One case: the text, and either the message the parser gives or "" with
 // the atom count of the molecule it gives.
 struct input {
@@ -51,6 +65,8 @@ inline std::vector<input> large_inputs() {
         {"1,000 three-rings reusing digit 1", repeat("C1CC1", 1000), "", 3000},
         {"1,000 benzene rings reusing digit 1", repeat("c1ccccc1", 1000), "", 6000},
         {"1,000 spiro-linked three-rings on digit 1", "C" + repeat("1CC1", 1000), "", 2001},
+        {"polyacene of 1,000 fused benzene rings", polyacene(1000), "", 4002},
+        {"ladder of 1,000 fused four-rings on digit 1", "C(C1)" + repeat("C(C11)", 999) + "C(C1)", "", 2002},
         {"10,000 fragments", fragments("C", 10000), "", 10000},
         {"10,000 ion pairs", fragments("[Na+].[Cl-]", 5000), "", 10000},
         {"10,000 dots", repeat(".", 10000), "", 0},
