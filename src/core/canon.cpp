@@ -290,29 +290,6 @@ struct search_node {
 
 constexpr int32_t TWIN_CHILD = -2;
 
-// A growable int32 array released with its owner.
-struct int_buffer {
-    int32_t *data = nullptr;
-    size_t count = 0;
-    size_t capacity = 0;
-    int_buffer() = default;
-    int_buffer(const int_buffer &) = delete;
-    int_buffer &operator=(const int_buffer &) = delete;
-    ~int_buffer() { std::free(data); }
-};
-
-bool push(int_buffer &buffer, int32_t value) {
-    if (buffer.count == buffer.capacity) {
-        size_t capacity = buffer.capacity == 0 ? 256 : 2 * buffer.capacity;
-        auto *data = static_cast<int32_t *>(std::realloc(buffer.data, capacity * sizeof(int32_t)));
-        if (data == nullptr) return false;
-        buffer.data = data;
-        buffer.capacity = capacity;
-    }
-    buffer.data[buffer.count++] = value;
-    return true;
-}
-
 // Automorphisms are kept as the atoms they move (with their images): most
 // swap a few atoms (two identical substituents or components), so pruning
 // with them costs what they move, not the molecule's size.  At most this
@@ -336,8 +313,8 @@ struct tie_search {
     heap_array<int32_t> ints;
     heap_array<uint64_t> wide;
     heap_array<search_node> nodes;
-    int_buffer moves;        // (atom, image) pairs of the kept automorphisms, one after another
-    int_buffer move_starts;  // where each automorphism's pairs begin, and one past the last
+    growable<int32_t> moves;        // (atom, image) pairs of the kept automorphisms, one after another
+    growable<int32_t> move_starts;  // where each automorphism's pairs begin, and one past the last
     // ordered partition
     int32_t *lab, *pos, *cell, *cell_end, *level;
     // refinement
@@ -400,7 +377,7 @@ bool search_allocate(tie_search &s) {
     s.best.choice = take(n + 1);
     s.key = s.wide.data();
     s.initial = s.wide.data() + n;
-    return push(s.move_starts, 0);
+    return s.move_starts.push(0);
 }
 
 void queue_push(tie_search &s, int32_t start) {
@@ -745,7 +722,7 @@ bool fixes_path(const tie_search &s, const int32_t *gamma, int32_t path_length) 
     return true;
 }
 
-int32_t automorphism_count(const tie_search &s) { return static_cast<int32_t>(s.move_starts.count) - 1; }
+int32_t automorphism_count(const tie_search &s) { return s.move_starts.count - 1; }
 
 // The next child of node `depth`: the lowest atom index above the last one
 // tried that is the lowest of its orbit, the orbits being those of the
@@ -845,10 +822,10 @@ bool keep_automorphism(tie_search &s, const int32_t *gamma) {
     size_t moved = 0;
     for (int32_t u = 0; u < s.n; ++u)
         if (gamma[u] != u) ++moved;
-    if (moved == 0 || s.moves.count + 2 * moved > AUTOMORPHISM_ENTRIES) return true;
+    if (moved == 0 || static_cast<size_t>(s.moves.count) + 2 * static_cast<size_t>(moved) > AUTOMORPHISM_ENTRIES) return true;
     for (int32_t u = 0; u < s.n; ++u)
-        if (gamma[u] != u && (!push(s.moves, u) || !push(s.moves, gamma[u]))) return false;
-    return push(s.move_starts, static_cast<int32_t>(s.moves.count));
+        if (gamma[u] != u && (!s.moves.push(u) || !s.moves.push(gamma[u]))) return false;
+    return s.move_starts.push(s.moves.count);
 }
 
 int compare_text(const char *a, size_t a_length, const char *b, size_t b_length) {

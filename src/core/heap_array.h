@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+
+#include "molecule.h"
 
 template <typename T>
 class heap_array {
@@ -42,4 +45,28 @@ struct working_array {
         return true;
     }
     T &operator[](size_t i) const { return data[i]; }
+};
+
+// A growable array of plain records (malloc based: nothing throws).
+template <typename T>
+struct growable {
+    T *data = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    growable() = default;
+    growable(const growable &) = delete;
+    growable &operator=(const growable &) = delete;
+    ~growable() { std::free(data); }
+    bool push(const T &value) {
+        if (count == capacity) {
+            int64_t grown = grown_capacity(capacity > 0 ? capacity : 32, int64_t{count} + 1, sizeof(T));
+            if (grown < 0) return false;
+            void *p = std::realloc(data, sizeof(T) * static_cast<size_t>(grown));
+            if (p == nullptr) return false;
+            data = static_cast<T *>(p);
+            capacity = static_cast<int32_t>(grown);
+        }
+        data[count++] = value;
+        return true;
+    }
 };

@@ -35,30 +35,6 @@ struct branch_frame {
     neighbor_entry neighbors[MAX_NEIGHBORS];
 };
 
-// A growable array of plain records (malloc based: nothing throws).
-template <typename T>
-struct growable {
-    T *data = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-    growable() = default;
-    growable(const growable &) = delete;
-    growable &operator=(const growable &) = delete;
-    ~growable() { std::free(data); }
-    bool push(const T &value) {
-        if (count == capacity) {
-            int64_t grown = grown_capacity(capacity > 0 ? capacity : 32, int64_t{count} + 1, sizeof(T));
-            if (grown < 0) return false;
-            void *p = std::realloc(data, sizeof(T) * static_cast<size_t>(grown));
-            if (p == nullptr) return false;
-            data = static_cast<T *>(p);
-            capacity = static_cast<int32_t>(grown);
-        }
-        data[count++] = value;
-        return true;
-    }
-};
-
 // Per-atom working arrays of one run; every entry -1 until set.
 struct run_arrays {
     const int32_t *canon_position = nullptr;  // second neighbour-order key, or null: atom index
