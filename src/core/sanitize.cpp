@@ -312,20 +312,21 @@ int ranks_after_later_steps(const molecule_t *mol, const sanitize_options &opts,
     return ZARET_OK;
 }
 
-// The kekulize step.  The first valid assignment depends on the order in
+// One kekulization.  The first valid assignment depends on the order in
 // which the search meets the bonds; bond index order would make the Kekule
 // form, and so the sanitized text, depend on how the input numbered its
-// atoms.  The search meets them instead along a depth-first walk over the
-// aromatic bonds that starts at the lowest-ranked atom and takes neighbours
-// by canonical rank.  Each bond comes when its later atom is reached, as
-// bonds come in a SMILES text, so an atom's bonds are decided close together
-// and a dead end shows early.
+// atoms.  The search meets them instead along a breadth-first walk over the
+// aromatic bonds from the lowest-ranked atom, neighbours by canonical rank.
+// Each bond comes when its later atom is reached, so the bonds of a ring are
+// decided close together and a dead end shows early (a depth-first walk runs
+// down a chain of rings before it closes the first one, and the search then
+// backtracks over the whole chain).
 int kekulize_in_canonical_order(molecule_t *mol, const sanitize_options &opts) {
     if (!has_aromatic_bond(mol)) return ZARET_OK;
     const int32_t n = mol->atom_count;
     const size_t atoms = static_cast<size_t>(n);
-    heap_array<int32_t> rank, by_rank, position, stack, order;
-    if (!rank.allocate(atoms) || !by_rank.allocate(atoms) || !position.allocate(atoms) || !stack.allocate(atoms) ||
+    heap_array<int32_t> rank, by_rank, position, queue, order;
+    if (!rank.allocate(atoms) || !by_rank.allocate(atoms) || !position.allocate(atoms) || !queue.allocate(atoms) ||
         !order.allocate(static_cast<size_t>(mol->bond_count)))
         return ZARET_ERROR_MEMORY;
     // A molecule the ranking cannot order is kekulized in bond order: its
@@ -342,26 +343,26 @@ int kekulize_in_canonical_order(molecule_t *mol, const sanitize_options &opts) {
         const int32_t other = atom.neighbors[k];
         return aromatic_type(mol->bonds[bond].type) && valid_atom(mol, other) ? other : -1;
     };
+    // Breadth first: the atoms reached in position order are the queue.
     int32_t reached = 0;
     for (int32_t s = 0; s < n; ++s) {
         const int32_t start = by_rank[s];
         if (position[start] >= 0) continue;
-        position[start] = reached++;
-        int32_t top = 0;
-        stack[top++] = start;
-        while (top > 0) {
-            const atom_t &atom = mol->atoms[stack[top - 1]];
-            int32_t next = -1;
+        int32_t head = reached;
+        position[start] = reached;
+        queue[reached++] = start;
+        while (head < reached) {
+            const atom_t &atom = mol->atoms[queue[head++]];
+            const int32_t first_new = reached;
             for (int k = 0; k < std::clamp(atom.degree, 0, MAX_NEIGHBORS); ++k) {
                 const int32_t other = aromatic_neighbour(atom, k);
-                if (other >= 0 && position[other] < 0 && (next < 0 || rank[other] < rank[next])) next = other;
+                if (other < 0 || position[other] >= 0) continue;
+                position[other] = reached;
+                queue[reached++] = other;
             }
-            if (next < 0) {
-                --top;
-                continue;
-            }
-            position[next] = reached++;
-            stack[top++] = next;
+            std::sort(queue.data() + first_new, queue.data() + reached,
+                      [&](int32_t a, int32_t b) { return rank[a] < rank[b]; });
+            for (int32_t p = first_new; p < reached; ++p) position[queue[p]] = p;
         }
     }
     auto key = [&](int32_t b) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,23 @@ sanitize_options options_with(uint32_t flags) {
     sanitize_options options = sanitize_options_default;
     options.flags = static_cast<sanitize_flags_t>(flags);
     return options;
+}
+
+// Lower-case atom symbols: b c n o p s outside brackets (the second letters
+// of Cl and Br are none of them), a lower-case first letter inside.
+bool has_aromatic_symbol(const char *text) {
+    for (const char *p = text; *p != '\0'; ++p) {
+        if (*p == '[') {
+            ++p;
+            while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+            if (std::islower(static_cast<unsigned char>(*p))) return true;
+            while (*p != '\0' && *p != ']') ++p;
+            if (*p == '\0') break;
+        } else if (std::strchr("bcnops", *p) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -205,6 +223,40 @@ TEST(SmilesSanitize, KekuleFormIgnoresAtomOrder) {
         EXPECT_EQ(sanitized(c.same_molecule, c.flags), text) << c.smiles << " and " << c.same_molecule;
         EXPECT_EQ(sanitized(text, c.flags), text) << c.smiles;
         EXPECT_EQ(text.find_first_of("cno"), std::string::npos) << c.smiles << " -> " << text;
+    }
+}
+
+// The canonical search order keeps each ring's bonds together, so large
+// systems kekulize after little backtracking: a pyrrole carrying a long
+// para-phenylene chain (a depth-first order would run down the chain before
+// closing each ring and backtrack over all of it), fullerene, coronene and
+// porphine.
+TEST(SmilesSanitize, LargeAromaticSystemsKekulize) {
+    auto pyrrole_chain = [](int rings) {
+        std::string smiles = "c1cc[nH]c1";
+        for (int k = 0; k < rings; ++k) smiles += "c2ccc(cc2)";
+        return smiles;
+    };
+    const std::string cases[] = {
+        pyrrole_chain(20),
+        pyrrole_chain(200),
+        "c12c3c4c5c1c1c6c7c2c2c8c3c3c9c4c4c%10c5c5c1c1c6c6c%11c7c2c2c7c8c3c3c8c9c4c4c9c%10c5c5c1c1c6c6c%11c2c2c7"
+        "c3c3c8c4c4c9c5c1c1c6c2c3c41",
+        "c1cc2ccc3ccc4ccc5ccc6ccc1c1c2c3c4c5c61",
+        "c1cc2cc3ccc(cc4ccc(cc5ccc(cc1n2)[nH]5)n4)[nH]3",
+    };
+    auto atoms_and_hydrogens = [](const std::string &smiles) {
+        molecule_ptr mol = parse(smiles);
+        int64_t hydrogens = 0;
+        for (int32_t i = 0; mol && i < mol->atom_count; ++i) hydrogens += mol->atoms[i].h_count;
+        return std::make_pair(mol ? mol->atom_count : -1, hydrogens);
+    };
+    for (const std::string &smiles : cases) {
+        const std::string text = sanitized(smiles, SANITIZE_KEKULIZE);
+        ASSERT_FALSE(has_aromatic_symbol(text.c_str())) << smiles << " -> " << text;
+        EXPECT_EQ(sanitized(text, SANITIZE_KEKULIZE), text) << smiles;
+        // Valence-correct: read back, every atom keeps its hydrogens.
+        EXPECT_EQ(atoms_and_hydrogens(text), atoms_and_hydrogens(smiles)) << smiles << " -> " << text;
     }
 }
 
@@ -514,27 +566,6 @@ TEST(SanitizeAromaticity, KekuleRingsStayAromaticAfterUnsalt) {
 }
 
 // ------------------------------------------------------------------ idempotence over the data sets
-
-namespace {
-
-// Lower-case atom symbols: b c n o p s outside brackets (the second letters
-// of Cl and Br are none of them), a lower-case first letter inside.
-bool has_aromatic_symbol(const char *text) {
-    for (const char *p = text; *p != '\0'; ++p) {
-        if (*p == '[') {
-            ++p;
-            while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
-            if (std::islower(static_cast<unsigned char>(*p))) return true;
-            while (*p != '\0' && *p != ']') ++p;
-            if (*p == '\0') break;
-        } else if (std::strchr("bcnops", *p) != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 // The one input of the data sets whose aromatic form has no Kekule form: its
 // five-membered ring is written with an impossible aromatic form.
