@@ -191,7 +191,7 @@ struct component_summary {
     int32_t carbons;
     int32_t oxygens;
     int32_t hydrogen_atoms;
-    int32_t hydrogen_sum;  // hydrogen atoms plus every atom's h_count
+    int64_t hydrogen_sum;  // hydrogen atoms plus every atom's h_count
     int32_t charged_atoms;
     int32_t first_atom;
 };

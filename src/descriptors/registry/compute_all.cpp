@@ -12,7 +12,7 @@ namespace {
 
 // Families whose batch slot k is their k-th registration.
 template <int Count>
-constexpr batch_slot_run registration_order_slots[] = {{0, 0, Count}};
+[[maybe_unused]] constexpr batch_slot_run registration_order_slots[] = {{0, 0, Count}};
 
 // The element counts: the ten commonest elements first, then the 108 rarer
 // ones (helium to oganesson, no slot), then the 72 structural counts.
