@@ -48,6 +48,7 @@ struct run_arrays {
     int32_t *opening_next = nullptr;          // per record: next record opened at the same atom
     int32_t *closing_next = nullptr;
     const uint8_t *written_single = nullptr;  // per bond: aromatic bond written as single, or null
+    const uint8_t *bracketed = nullptr;       // per atom: written in brackets to pin its hydrogens, or null
     // Canonical text with stereo: the stored marks are not written, only
     // those placed for the configured double bonds (per bond BOND_UP,
     // BOND_DOWN or 0, read from the atom written before the mark; null when
@@ -162,6 +163,11 @@ bool writes_bare(const writer_state *state, const atom_t &atom) {
     return true;
 }
 
+bool writes_bare(const writer_state *state, const run_arrays &run, int32_t atom) {
+    if (run.bracketed != nullptr && run.bracketed[atom]) return false;
+    return writes_bare(state, state->molecule->atoms[atom]);
+}
+
 // ---------------------------------------------------------------- neighbour order
 
 // Neighbour order of both passes: canonical rank, then position in
@@ -255,7 +261,7 @@ int32_t writer_output_chirality(const writer_state *state, const run_arrays &run
 void writer_atom_text(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
     const atom_t &a = state->molecule->atoms[atom];
     const writer_options &options = state->options;
-    if (writes_bare(state, a)) {
+    if (writes_bare(state, run, atom)) {
         writer_put_string(state, element_symbol_text(state, a));
         return;
     }
@@ -683,6 +689,69 @@ bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
     return true;
 }
 
+// Second pass: components in the order the first pass started them.
+void write_text(writer_state *state, const run_arrays &run, int32_t visit_count) {
+    state->length = 0;
+    state->buffer[0] = '\0';
+    for (int32_t r = 0; r < state->closure_count; ++r) state->closures[r].opened = state->closures[r].closed = 0;
+    std::memset(state->visited, 0, static_cast<size_t>(state->molecule->atom_count));
+    bool first = true;
+    for (int32_t k = 0; k < visit_count; ++k) {
+        const int32_t root = state->output_order[k];
+        if (run.parent[root] >= 0) continue;
+        if (!first) writer_put_char(state, '.');
+        first = false;
+        writer_write_branch(state, run, root);
+    }
+}
+
+// The reader derives the hydrogens of a bare aromatic atom from the rings it
+// perceives, and which of several equally small rings it keeps depends on
+// the order of the text.  Where an aromatic atom lies on a ring that is not
+// aromatic, or on no aromatic ring at all, the text may therefore read back
+// with other hydrogen counts than the molecule's; ordinary aromatic systems
+// and their saturated neighbour rings with no aromatic atom in them do not.
+bool hydrogens_at_risk(const writer_state *state, const run_arrays &run) {
+    if (run.written_single != nullptr) return true;
+    const molecule_t *mol = state->molecule;
+    bool aromatic_atoms = false;
+    for (int32_t i = 0; i < mol->atom_count && !aromatic_atoms; ++i) aromatic_atoms = mol->atoms[i].aromatic != 0;
+    if (!aromatic_atoms) return false;
+    if (!mol->rings_perceived) return true;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        if (atom.aromatic && (atom.ring_count == 0 || atom.pi_electrons == 0)) return true;
+    }
+    for (int32_t r = 0; r < mol->ring_count; ++r) {
+        const ring_t &ring = mol->rings[r];
+        if (ring.aromatic) continue;
+        for (int32_t k = 0; k < ring.size && k < MAX_RING_SIZE; ++k)
+            if (valid_atom(mol, ring.atoms[k]) && mol->atoms[ring.atoms[k]].aromatic) return true;
+    }
+    return false;
+}
+
+// Reads the text back and marks, in `bracketed`, every bare atom whose
+// hydrogen count comes back different: written in brackets, its hydrogens
+// are stated.  Ring perception does not look at hydrogens, so one rewrite
+// settles them.  The number of atoms marked.
+int pin_read_back_hydrogens(const writer_state *state, int32_t visit_count, heap_array<uint8_t> &bracketed) {
+    const molecule_t *mol = state->molecule;
+    molecule_t *again = smiles_to_molecule(state->buffer, nullptr, 0);
+    if (again == nullptr) return 0;  // nothing to compare with: the text stands
+    int marked = 0;
+    if (again->atom_count == visit_count) {
+        for (int32_t k = 0; k < visit_count; ++k) {
+            const int32_t atom = state->output_order[k];
+            if (again->atoms[k].h_count == mol->atoms[atom].h_count || again->atoms[k].explicit_h >= 0) continue;
+            bracketed[static_cast<size_t>(atom)] = 1;
+            ++marked;
+        }
+    }
+    molecule_free(again);
+    return marked;
+}
+
 int run_passes(writer_state *state) {
     const molecule_t *mol = state->molecule;
     const int32_t n = mol->atom_count;
@@ -750,17 +819,19 @@ int run_passes(writer_state *state) {
         if (status != ZARET_OK) return status;
     }
 
-    // Second pass: components in the order the first pass started them.
-    std::memset(state->visited, 0, static_cast<size_t>(n));
-    bool first = true;
-    for (int32_t k = 0; k < visit_count; ++k) {
-        const int32_t root = state->output_order[k];
-        if (run.parent[root] >= 0) continue;
-        if (!first) writer_put_char(state, '.');
-        first = false;
-        writer_write_branch(state, run, root);
-    }
+    write_text(state, run, visit_count);
     if (state->failed) return ZARET_ERROR_MEMORY;
+    if (hydrogens_at_risk(state, run)) {
+        heap_array<uint8_t> bracketed;
+        if (!bracketed.allocate(static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
+        const int status = pin_read_back_hydrogens(state, visit_count, bracketed);
+        if (status < 0) return status;
+        if (status > 0) {
+            run.bracketed = bracketed.data();
+            write_text(state, run, visit_count);
+            if (state->failed) return ZARET_ERROR_MEMORY;
+        }
+    }
     state->output_order_count = visit_count;
     return ZARET_OK;
 }

@@ -473,6 +473,44 @@ TEST(CanonInvariance, CanonicalTextsAreFixedPoints) {
                     not_round_tripping);
 }
 
+// Aromatic-marked atoms of small rings that are not aromatic: which of the
+// equally small rings the reader perceives depends on the order of the text,
+// and with it the hydrogens of a bare aromatic atom.  The canonical text
+// states those hydrogens in brackets, reads back with every atom's
+// hydrogens, and canonicalizes to itself.
+TEST(CanonInvariance, AromaticAtomsOfSmallNonAromaticRingsKeepTheirHydrogens) {
+    struct fixed_point_case {
+        const char *input;
+        const char *expected;
+    } cases[] = {
+        {"C12c3nn2c13", "[cH]13C2[cH]1n2[nH]3"},
+        {"N1c2Nc1c2", "[c]12-[nH]-[c]([nH]1)c2"},
+        {"Cc12[cH](c(-[nH]-1)[nH]2)OCCN(C)c1c(N)cc(C)cc1N", "N(CCO[cH]1[c]2-[nH]-c1([nH]2)C)(C)c3c(N)cc(cc3N)C"},
+    };
+    for (const auto &c : cases) {
+        molecule_ptr mol = parse(c.input);
+        ASSERT_TRUE(mol) << c.input;
+        const std::string once = canonical(mol.get(), nullptr);
+        EXPECT_EQ(once, c.expected) << c.input;
+        EXPECT_EQ(canonical(once), once) << c.input;
+
+        molecule_ptr copy(molecule_copy(mol.get()));
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(molecule_canonicalize(copy.get(), nullptr), ZARET_OK);
+        writer_state *state = writer_new(copy.get(), &writer_options_canonical);
+        ASSERT_NE(state, nullptr);
+        state->order = copy->canon_order;
+        ASSERT_EQ(writer_run(state), ZARET_OK);
+        molecule_ptr again = parse(state->buffer);
+        ASSERT_TRUE(again) << state->buffer;
+        ASSERT_EQ(again->atom_count, state->output_order_count);
+        for (int32_t k = 0; k < again->atom_count; ++k)
+            EXPECT_EQ(again->atoms[k].h_count, copy->atoms[state->output_order[k]].h_count)
+                << c.input << " atom " << k << " of " << state->buffer;
+        writer_free(state);
+    }
+}
+
 TEST(CanonInvariance, WrittenRenumberingsOfDataSetMolecules) {
     // Texts written in another atom order go through the parser again, so
     // ring and aromaticity perception see the new order too.
