@@ -707,20 +707,18 @@ void write_text(writer_state *state, const run_arrays &run, int32_t visit_count)
 
 // The reader derives the hydrogens of a bare aromatic atom from the rings it
 // perceives, and which of several equally small rings it keeps depends on
-// the order of the text.  Where an aromatic atom lies on a ring that is not
-// aromatic, or on no aromatic ring at all, the text may therefore read back
-// with other hydrogen counts than the molecule's; ordinary aromatic systems
-// and their saturated neighbour rings with no aromatic atom in them do not.
+// the order of the text.  Where an aromatic atom lies on no aromatic ring,
+// or on a ring that is not aromatic (a perception from another order could
+// keep that ring in place of the aromatic one), or aromatic bonds are
+// written as single, the text may therefore read back with other hydrogen
+// counts than the molecule's.  Molecules whose rings are all aromatic or
+// free of aromatic atoms are not read back.
 bool hydrogens_at_risk(const writer_state *state, const run_arrays &run) {
     if (run.written_single != nullptr) return true;
     const molecule_t *mol = state->molecule;
-    bool aromatic_atoms = false;
-    for (int32_t i = 0; i < mol->atom_count && !aromatic_atoms; ++i) aromatic_atoms = mol->atoms[i].aromatic != 0;
-    if (!aromatic_atoms) return false;
-    if (!mol->rings_perceived) return true;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
-        if (atom.aromatic && (atom.ring_count == 0 || atom.pi_electrons == 0)) return true;
+        if (atom.aromatic && (!mol->rings_perceived || atom.ring_count == 0 || atom.pi_electrons == 0)) return true;
     }
     for (int32_t r = 0; r < mol->ring_count; ++r) {
         const ring_t &ring = mol->rings[r];

@@ -486,6 +486,10 @@ TEST(CanonInvariance, AromaticAtomsOfSmallNonAromaticRingsKeepTheirHydrogens) {
         {"C12c3nn2c13", "[cH]13C2[cH]1n2[nH]3"},
         {"N1c2Nc1c2", "[c]12-[nH]-[c]([nH]1)c2"},
         {"Cc12[cH](c(-[nH]-1)[nH]2)OCCN(C)c1c(N)cc(C)cc1N", "N(CCO[cH]1[c]2-[nH]-c1([nH]2)C)(C)c3c(N)cc(cc3N)C"},
+        // A spiro atom joins a benzene ring to a ring of aromatic-marked atoms
+        // that is not aromatic: another order keeps another ring around it.
+        {"CC(C)c1ccc2c(c1)C(=O)C(C)C(=O)Nc1ccc22cccccc(c1)C(=O)C(=O)c3ccccc23",
+         "c5c1c(c34[cH][cH][cH][cH][cH][c](C(=O)C1=O)[cH][c](NC(C(C)C(=O)c2cc(ccc23)C(C)C)=O)[cH][cH]4)ccc5"},
     };
     for (const auto &c : cases) {
         molecule_ptr mol = parse(c.input);
