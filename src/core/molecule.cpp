@@ -115,9 +115,12 @@ molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity) {
     if (bond_capacity <= 0) bond_capacity = DEFAULT_CAPACITY;
     auto *mol = static_cast<molecule_t *>(std::calloc(1, sizeof(molecule_t)));
     if (mol == nullptr) return nullptr;
-    mol->atoms = static_cast<atom_t *>(std::calloc(static_cast<size_t>(atom_capacity), sizeof(atom_t)));
-    mol->bonds = static_cast<bond_t *>(std::calloc(static_cast<size_t>(bond_capacity), sizeof(bond_t)));
-    mol->rings = static_cast<ring_t *>(std::calloc(INITIAL_RING_CAPACITY, sizeof(ring_t)));
+    // The arrays are not zeroed: every atom, bond and ring record is filled
+    // whole when it is added (records past the counts are never read), and
+    // zeroing some 36 KB per molecule was a fifth of a canonicalization.
+    mol->atoms = static_cast<atom_t *>(std::malloc(static_cast<size_t>(atom_capacity) * sizeof(atom_t)));
+    mol->bonds = static_cast<bond_t *>(std::malloc(static_cast<size_t>(bond_capacity) * sizeof(bond_t)));
+    mol->rings = static_cast<ring_t *>(std::malloc(INITIAL_RING_CAPACITY * sizeof(ring_t)));
     if (mol->atoms == nullptr || mol->bonds == nullptr || mol->rings == nullptr) {
         std::free(mol->atoms);
         std::free(mol->bonds);
