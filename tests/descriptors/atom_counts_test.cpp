@@ -82,15 +82,15 @@ struct bond_spec {
 molecule_ptr build(const std::vector<atom_spec> &atoms, const std::vector<bond_spec> &bonds) {
     molecule_ptr mol(molecule_new(0, 0));
     if (!mol || molecule_reserve_atoms(mol.get(), static_cast<int32_t>(atoms.size())) != 0) return nullptr;
-    for (const atom_spec &spec : atoms) {
+    for (const atom_spec &given : atoms) {
         atom_t &atom = mol->atoms[mol->atom_count];
         std::memset(&atom, 0, sizeof atom);
-        atom.element = spec.element;
-        atom.h_count = spec.h_count;
-        atom.explicit_h = spec.h_count;
-        atom.formal_charge = spec.formal_charge;
-        atom.aromatic = spec.aromatic;
-        atom.ring_count = spec.ring_count;
+        atom.element = given.element;
+        atom.h_count = given.h_count;
+        atom.explicit_h = given.h_count;
+        atom.formal_charge = given.formal_charge;
+        atom.aromatic = given.aromatic;
+        atom.ring_count = given.ring_count;
         atom.canon_rank = -1;
         atom.index = mol->atom_count;
         atom.input_index = mol->atom_count;

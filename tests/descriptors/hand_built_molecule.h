@@ -52,10 +52,10 @@ inline molecule_ptr hand_built_molecule(const std::vector<atom_spec> &atoms,
         atom.canon_rank = -1;
     }
     mol->atom_count = count;
-    for (const bond_spec &spec : bonds) {
-        int32_t index = molecule_add_bond(mol.get(), spec.a, spec.b, spec.type);
+    for (const bond_spec &given : bonds) {
+        int32_t index = molecule_add_bond(mol.get(), given.a, given.b, given.type);
         if (index < 0) return nullptr;
-        mol->bonds[index].in_ring = spec.in_ring;
+        mol->bonds[index].in_ring = given.in_ring;
     }
     for (int32_t i = 0; i < count; ++i) mol->atoms[i].aromatic = atoms[i].aromatic;
     std::memset(mol->rings, 0, sizeof(ring_t) * static_cast<size_t>(ring_count));
