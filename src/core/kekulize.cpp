@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr int32_t ELEMENT_C = 6;
-constexpr int32_t ELEMENT_N = 7;
-constexpr int32_t ELEMENT_O = 8;
-constexpr int32_t ELEMENT_P = 15;
-constexpr int32_t ELEMENT_S = 16;
-
 bool is_aromatic_type(int32_t type) { return type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC; }
 
 bool is_system_bond(const molecule_t *mol, const bond_t &bond) {

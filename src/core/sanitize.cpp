@@ -8,6 +8,7 @@
 
 #include "aromaticity.h"
 #include "canon.h"
+#include "elements.h"
 #include "heap_array.h"
 #include "kekulize.h"
 #include "parity.h"
@@ -15,12 +16,6 @@
 #include "rings.h"
 
 namespace {
-
-constexpr int32_t ELEMENT_H = 1;
-constexpr int32_t ELEMENT_C = 6;
-constexpr int32_t ELEMENT_N = 7;
-constexpr int32_t ELEMENT_O = 8;
-constexpr int32_t ELEMENT_S = 16;
 
 template <size_t N>
 bool listed(const std::array<int32_t, N> &elements, int32_t element) {

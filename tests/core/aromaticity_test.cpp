@@ -8,14 +8,12 @@
 
 #include "core/parser.h"
 #include "core/rings.h"
+#include "test_support.h"
 #include "zaret.h"
 
 namespace {
 
-struct molecule_deleter {
-    void operator()(molecule_t *mol) const { molecule_free(mol); }
-};
-using molecule_ptr = std::unique_ptr<molecule_t, molecule_deleter>;
+using test_support::molecule_ptr;
 
 molecule_ptr parse(const std::string &smiles) {
     char msg[256] = "";

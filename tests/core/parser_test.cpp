@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "core/molecule.h"
+#include "test_support.h"
 #include "zaret.h"
 
 namespace {
 
-struct molecule_deleter {
-    void operator()(molecule_t *mol) const { molecule_free(mol); }
-};
-using molecule_ptr = std::unique_ptr<molecule_t, molecule_deleter>;
+using test_support::molecule_ptr;
 
 molecule_ptr parse(const std::string &smiles) {
     char msg[256] = "";
