@@ -1010,6 +1010,17 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     if (status != 0) return status;
     const int32_t *final_lab = s.best.present ? s.best.lab : s.lab;
     for (int32_t p = 0; p < s.n; ++p) mol->atoms[final_lab[p]].canon_rank = p;
+    if (s.best.present) {
+        // Kept so that the canonical text need not be written once more:
+        // the ranking it was written for is the final one.
+        auto *text = static_cast<char *>(std::malloc(s.best.length + 1));
+        if (text != nullptr) {
+            std::memcpy(text, s.best.text.data(), s.best.length);
+            text[s.best.length] = '\0';
+            state->search_text = text;
+            state->search_text_length = s.best.length;
+        }
+    }
     state->search_rankings = s.leaves;
     state->search_truncated = s.truncated;
     return 0;
@@ -1120,6 +1131,7 @@ void canon_state_free(canon_state *state) {
     std::free(state->ranks);
     std::free(state->invariants);
     std::free(state->order);
+    std::free(state->search_text);
     std::free(state);
 }
 
@@ -1259,6 +1271,9 @@ int canon_break_ties(canon_state *state) {
     if (n <= 0) return -1;
     state->search_rankings = 0;
     state->search_truncated = 0;
+    std::free(state->search_text);
+    state->search_text = nullptr;
+    state->search_text_length = 0;
     thread_scratch *scratch = scratch_block();
     const bool small = fits_scratch(n, state->scratch_limit);
 
@@ -1395,17 +1410,32 @@ extern "C" char *molecule_to_canonical_smiles(const molecule_t *mol, const canon
     if (copy == nullptr) return nullptr;
     canon_state *state = canon_state_new(copy, options);
     int status = state == nullptr ? -2 : canon_rank_atoms(state);
-    canon_state_free(state);
-    if (status != 0) {
-        molecule_free(copy);
-        return nullptr;
-    }
     writer_options writer = writer_options_canonical;
     if (options != nullptr) {
         writer.write_stereo = options->preserve_stereo;
         writer.write_isotopes = options->use_isotopes;
     }
-    char *text = molecule_to_smiles(copy, &writer);
+    // The tie search already wrote the text of the final ranking with these
+    // writer options (the default options ask for stereo and isotopes as
+    // writer_options_canonical does); the writer reads nothing else that
+    // changed since, its remaining neighbour-order keys only separate equal
+    // ranks, and the ranks are all distinct.
+    char *text = nullptr;
+    if (status == 0 && state->search_text != nullptr && writer.write_stereo == state->options.preserve_stereo &&
+        writer.write_isotopes == state->options.use_isotopes) {
+        text = state->search_text;
+        state->search_text = nullptr;
+    }
+    canon_state_free(state);
+    if (status != 0) {
+        molecule_free(copy);
+        return nullptr;
+    }
+    if (text != nullptr) {
+        molecule_free(copy);
+        return text;
+    }
+    text = molecule_to_smiles(copy, &writer);
     molecule_free(copy);
     return text;
 }

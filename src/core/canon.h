@@ -42,6 +42,11 @@ struct canon_state {
     // search short.
     int32_t search_rankings;
     uint8_t search_truncated;
+    // The text the search wrote for the ranking it chose (canonical writer
+    // options with the state's stereo and isotope flags), NUL-terminated; null
+    // when no search ran or it kept no text.  Owned by the state.
+    char *search_text;
+    size_t search_text_length;
 };
 
 // (atom, value) pair of the first ordering by invariant.

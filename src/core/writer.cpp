@@ -689,6 +689,20 @@ bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
     return true;
 }
 
+// Grows a kept working array to at least `count` entries (at least one);
+// the entries' values are left to the caller.  False when memory runs out.
+bool ensure_ints(int32_t *&data, size_t &length, size_t count) {
+    if (count == 0) count = 1;
+    if (count <= length) return true;
+    if (count > SIZE_MAX / sizeof(int32_t)) return false;
+    auto *grown = static_cast<int32_t *>(std::malloc(count * sizeof(int32_t)));
+    if (grown == nullptr) return false;
+    std::free(data);
+    data = grown;
+    length = count;
+    return true;
+}
+
 // Second pass: components in the order the first pass started them.
 void write_text(writer_state *state, const run_arrays &run, int32_t visit_count) {
     state->length = 0;
@@ -757,11 +771,12 @@ int run_passes(writer_state *state) {
     std::memset(state->visited, 0, static_cast<size_t>(n));
 
     constexpr size_t PER_ATOM = 8;
-    heap_array<int32_t> block;
-    if (!block.allocate(PER_ATOM * static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
+    if (!ensure_ints(state->run_block, state->run_block_length, PER_ATOM * static_cast<size_t>(n)))
+        return ZARET_ERROR_MEMORY;
+    int32_t *block = state->run_block;
     for (size_t i = 0; i < PER_ATOM * static_cast<size_t>(n); ++i) block[i] = -1;
     run_arrays run;
-    run.preorder = block.data();
+    run.preorder = block;
     run.parent = run.preorder + n;
     run.parent_bond = run.parent + n;
     run.first_child = run.parent_bond + n;
@@ -799,10 +814,11 @@ int run_passes(writer_state *state) {
     // running out of memory, the only other reason a molecule cannot be written.
     if (!assign_digits(state, run) && assign_digits_by_opening(state, run) != ZARET_OK) return ZARET_ERROR_MEMORY;
 
-    heap_array<int32_t> links;
-    if (!links.allocate(2 * static_cast<size_t>(state->closure_count))) return ZARET_ERROR_MEMORY;
-    run.opening_next = links.data();
-    run.closing_next = links.data() + state->closure_count;
+    // Every link entry is written below before it is read.
+    if (!ensure_ints(state->links, state->links_length, 2 * static_cast<size_t>(state->closure_count)))
+        return ZARET_ERROR_MEMORY;
+    run.opening_next = state->links;
+    run.closing_next = state->links + state->closure_count;
     for (int32_t r = state->closure_count - 1; r >= 0; --r) {  // backwards: lists come out in record order
         const ring_closure_record &record = state->closures[r];
         run.opening_next[r] = run.opening_head[record.from_atom];
@@ -886,6 +902,8 @@ void writer_free(writer_state *state) {
     std::free(state->visited);
     std::free(state->output_order);
     std::free(state->closures);
+    std::free(state->run_block);
+    std::free(state->links);
     std::free(state);
 }
 

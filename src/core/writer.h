@@ -71,6 +71,12 @@ struct writer_state {
     int32_t *output_order;
     int32_t output_order_count;
     uint8_t failed;              // an append could not enlarge the buffer: the run fails
+    // Working arrays kept between runs so that repeated runs (one per
+    // candidate ranking of the canonical search) allocate nothing new.
+    int32_t *run_block;          // per-atom arrays of one run
+    size_t run_block_length;     // entries allocated in run_block
+    int32_t *links;              // per-closure list links of one run
+    size_t links_length;         // entries allocated in links
 };
 
 // New state for `mol` with a copy of `options` (null: writer_options_default);
