@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/molecule.h"
 #include "zaret.h"
 
@@ -31,6 +33,14 @@ using text_ptr = std::unique_ptr<char, text_deleter>;
 inline molecule_ptr parse(const std::string &smiles) {
     char message[256] = "";
     return molecule_ptr(smiles_to_molecule(smiles.c_str(), message, sizeof message));
+}
+
+// parse() for texts that must parse: a failure is a test failure with the parser's message.
+inline molecule_ptr parse_expecting_success(const std::string &smiles) {
+    char message[256] = "";
+    molecule_ptr mol(smiles_to_molecule(smiles.c_str(), message, sizeof message));
+    EXPECT_NE(mol, nullptr) << smiles << ": " << message;
+    return mol;
 }
 
 // ------------------------------------------------------------------ data sets

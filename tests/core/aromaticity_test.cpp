@@ -15,12 +15,7 @@ namespace {
 
 using test_support::molecule_ptr;
 
-molecule_ptr parse(const std::string &smiles) {
-    char msg[256] = "";
-    molecule_ptr mol(smiles_to_molecule(smiles.c_str(), msg, sizeof msg));
-    EXPECT_NE(mol, nullptr) << smiles << ": " << msg;
-    return mol;
-}
+molecule_ptr parse(const std::string &smiles) { return test_support::parse_expecting_success(smiles); }
 
 // Atoms and bonds only (the parser's own pass), without the post-processing.
 molecule_ptr parse_tokens_only(const std::string &smiles) {
