@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for FUZZ_SECONDS (default 60)
 # from a seed corpus drawn from the data sets and the saved regression
-# inputs.  Fails when any target reports (crash, leak, undefined behaviour,
+# inputs.  With FUZZ_RUNS set, each target instead runs that many inputs
+# from the random seed FUZZ_SEED (default 1), so that the run can be
+# repeated exactly (CI does this; a timed run explores anew each time).  Fails when any target reports (crash, leak, undefined behaviour,
 # timeout, memory limit); the report is printed and the failing input is
 # left in build/fuzz/artifacts/.  Once fixed, such an input is kept,
 # minimized, in tests/data/regressions/<target>-<short description>, which
@@ -12,8 +14,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 seconds=${FUZZ_SECONDS:-60}
 targets=${FUZZ_TARGETS:-parse canonical sanitize descriptors}
-
-echo "== libFuzzer targets, ${seconds}s each"
+if [ -n "${FUZZ_RUNS:-}" ]; then
+  budget=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}")
+  echo "== libFuzzer targets, $FUZZ_RUNS inputs each from seed ${FUZZ_SEED:-1}"
+else
+  budget=(-max_total_time="$seconds")
+  echo "== libFuzzer targets, ${seconds}s each"
+fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZARET_BUILD_TESTS=OFF -DZARET_BUILD_FUZZERS=ON -DZARET_SANITIZE=address,undefined \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
@@ -47,9 +54,11 @@ for target in $targets; do
   [ "$target" = sanitize ] && seeds=build/fuzz/seeds/sanitize
   work=build/fuzz/corpus_$target
   log=build/fuzz/fuzz_$target.log
+  # A repeatable run starts from the seeds alone.
+  [ -n "${FUZZ_RUNS:-}" ] && rm -rf "$work"
   mkdir -p "$work"
   echo "== fuzz_$target"
-  if build/fuzz/fuzz/fuzz_$target "$work" "$seeds" -dict=fuzz/smiles.dict -max_total_time="$seconds" \
+  if build/fuzz/fuzz/fuzz_$target "$work" "$seeds" -dict=fuzz/smiles.dict "${budget[@]}" \
       -max_len=4096 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/artifacts/$target-" \
       -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true

@@ -89,7 +89,7 @@ bool is_plain_hydrogen(const atom_t &atom) {
 bool end_is_stereogenic(const molecule_t *mol, const uint64_t *classes, int32_t end, int32_t partner) {
     const substituents subs = substituents_of(mol, end, partner);
     const int32_t implicit = std::max(mol->atoms[end].h_count, 0);
-    if (subs.count == 0 || subs.count > 2 || subs.count + implicit > 2) return false;
+    if (subs.count == 0 || subs.count > 2 || implicit > 2 - subs.count) return false;
     int32_t hydrogens = implicit;
     for (int32_t k = 0; k < subs.count; ++k)
         if (is_plain_hydrogen(mol->atoms[subs.atoms[k]])) ++hydrogens;

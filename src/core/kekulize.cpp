@@ -78,7 +78,8 @@ void undo_choice(kekule_state *state, int32_t pos) {
 
 int32_t kekule_atom_target(const molecule_t *mol, int32_t atom_index) {
     const atom_t &atom = mol->atoms[atom_index];
-    int32_t left = charged_valence(atom) - (atom.h_count > 0 ? atom.h_count : 0);
+    // A bracket hydrogen count may be as large as an int32.
+    int64_t left = int64_t{charged_valence(atom)} - (atom.h_count > 0 ? atom.h_count : 0);
     for (int k = 0; k < atom.degree; ++k) {
         int32_t bond = atom.neighbor_bonds[k];
         if (bond < 0 || bond >= mol->bond_count) continue;

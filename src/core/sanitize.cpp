@@ -168,16 +168,22 @@ bool bonded_to_cation(const molecule_t *mol, const atom_t &atom) {
     return false;
 }
 
-// One hydrogen for one unit of negative charge; the text follows explicit_h
-// and the ranking h_count, so both move together.
-void add_hydrogen(atom_t &atom) {
+// A hydrogen count after `added` more, held at the largest int32 (a bracket
+// count may already be there).
+int32_t count_plus(int32_t count, int64_t added) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{count} + added, INT32_MAX));
+}
+
+// One hydrogen for each unit of negative charge taken away; the text follows
+// explicit_h and the ranking h_count, so both move together.
+void add_hydrogens(atom_t &atom, int64_t added) {
+    if (added <= 0) return;
     if (atom.explicit_h > 0) {
-        ++atom.explicit_h;
-        ++atom.h_count;
+        atom.explicit_h = count_plus(atom.explicit_h, added);
     } else {
-        ++atom.h_count;
         atom.explicit_h = -1;  // written bare unless something else needs brackets
     }
+    atom.h_count = count_plus(atom.h_count, added);
 }
 
 struct component_summary {
@@ -261,8 +267,8 @@ int remove_hydrogens(molecule_t *mol, const sanitize_options &opts, heap_array<i
         if (added[i] == 0) continue;
         // The hydrogens become the atom's own, written inside its brackets
         // when it has them.
-        atom.h_count += added[i];
-        if (atom.explicit_h >= 0) atom.explicit_h += added[i];
+        atom.h_count = count_plus(atom.h_count, added[i]);
+        if (atom.explicit_h >= 0) atom.explicit_h = count_plus(atom.explicit_h, added[i]);
     }
     return ZARET_OK;
 }
@@ -568,14 +574,18 @@ int sanitize_neutralize(molecule_t *mol, const sanitize_options *options) {
         if (atom.formal_charge <= 0 || !opts.neutralize_cations) continue;
         if (atom.element != ELEMENT_N && atom.element != ELEMENT_O) continue;
         if (opts.keep_quaternary_n && atom.element == ELEMENT_N && atom.degree >= 4) continue;
-        while (atom.formal_charge > 0 && atom.explicit_h > 0) {
-            --atom.formal_charge;
-            --atom.explicit_h;
-            if (atom.h_count > 0) --atom.h_count;
+        // One unit of charge for each hydrogen given up, counted at once:
+        // both counts and the charge may be as large as an int32.
+        if (atom.explicit_h > 0) {
+            const int32_t given = std::min(atom.formal_charge, atom.explicit_h);
+            atom.formal_charge -= given;
+            atom.explicit_h -= given;
+            atom.h_count -= std::min(given, std::max(atom.h_count, 0));
         }
-        while (atom.formal_charge > 0 && atom.h_count > 0) {
-            --atom.formal_charge;
-            --atom.h_count;
+        if (atom.h_count > 0) {
+            const int32_t given = std::min(atom.formal_charge, atom.h_count);
+            atom.formal_charge -= given;
+            atom.h_count -= given;
         }
     }
     // Anions keep the charge that still balances the positive charge left
@@ -597,7 +607,7 @@ int sanitize_neutralize(molecule_t *mol, const sanitize_options *options) {
             const int64_t units = -static_cast<int64_t>(atom.formal_charge);
             const int64_t keep = std::min(units, unbalanced);
             unbalanced -= keep;
-            for (int64_t u = keep; u < units; ++u) add_hydrogen(atom);
+            add_hydrogens(atom, units - keep);
             atom.formal_charge = static_cast<int32_t>(-keep);
         }
     }

@@ -674,7 +674,7 @@ TEST(CanonScratch, LargeMoleculesUseTheHeapAndStayInvariant) {
     smiles += "C1CCC1";
     EXPECT_EQ(renumbering_difference(smiles, 2), "");
     std::string big;
-    for (int k = 0; k < 700; ++k) big += (k > 0 ? "." : "") + std::string("CO");
+    for (int k = 0; k < 700; ++k) big.append(k > 0 ? ".CO" : "CO");
     EXPECT_EQ(renumbering_difference(big, 2), "");
 }
 

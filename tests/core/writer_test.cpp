@@ -129,7 +129,7 @@ TEST(Writer, TenRingsClosingOneAfterAnotherUsePercentDigits) {
     std::string expected;
     for (int d = 1; d <= 10; ++d) {
         const std::string digit = d < 10 ? std::to_string(d) : "%" + std::to_string(d);
-        expected += "C" + digit + "CC" + digit;
+        expected.append("C").append(digit).append("CC").append(digit);
     }
     EXPECT_EQ(write_smiles(repeat("C1CC1", 10)), expected);
 }
@@ -278,8 +278,9 @@ TEST(Writer, DigitsAfterTheNinetyNinthTakeTheLowestFreeDigit) {
     // 100 cyclopropyl rings one after another: the 100th reuses digit 1.
     std::string expected;
     for (int d = 1; d <= 99; ++d) {
-        const std::string digit = d < 10 ? std::to_string(d) : "%" + std::to_string(d);
-        expected += "C" + digit + "CC" + digit;
+        std::string digit = d < 10 ? "" : "%";
+        digit.append(std::to_string(d));
+        expected.append("C").append(digit).append("CC").append(digit);
     }
     EXPECT_EQ(write_smiles(repeat("C1CC1", 100)), expected + "C1CC1");
     // A spiro atom closes digit 1 and opens the next ring: digit 1 is not

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/molecule.h"
+#include "core/sanitize.h"
 #include "core/writer.h"
 #include "robustness/pathological_inputs.h"
 #include "test_support.h"
@@ -174,7 +175,9 @@ byte_outcome in_brackets(unsigned char b) {
         const std::string symbol = "C" + std::string(1, static_cast<char>(b));
         for (const char *element : {"Ca", "Cd", "Ce", "Cf", "Cl", "Cm", "Cn", "Co", "Cr", "Cs", "Cu"})
             if (symbol == element) return {"", 1};
-        return {"Unknown element '" + symbol + "' at position 0", 0};
+        std::string message = "Unknown element '";  // appended: g++ 12 warns falsely on a + chain here
+        message.append(symbol).append("' at position 0");
+        return {message, 0};
     }
     return {"Expected ']' at position 2, got '" + std::string(1, static_cast<char>(b)) + "'", 0};
 }
@@ -213,6 +216,46 @@ TEST_F(Pathological, HugeHydrogenCountsAddUpWithoutWrapping) {
     const double two = value_of(most + "." + most, "WCLogP").d;
     const double intercept = value_of("", "WCLogP").d;
     EXPECT_NEAR(two, 2 * one - intercept, 1e-9 * std::abs(two));
+}
+
+// The sanitizer moves hydrogens and charges one unit at a time in its rules;
+// with bracket counts and charges as large as an int32 it must neither wrap
+// nor spend billions of steps.
+TEST_F(Pathological, SanitizerHandlesHugeHydrogenCountsAndCharges) {
+    const std::string most = std::to_string(INT32_MAX);
+    struct sanitize_case {
+        std::string smiles;
+        sanitize_flags_t flags;
+        std::string expected;
+    };
+    const sanitize_case cases[] = {
+        // The cation gives up as many hydrogens as it has charge.
+        {"[NH" + most + "+" + most + "]", SANITIZE_NEUTRALIZE, "[N]"},
+        // The anion's count is already the largest: it stays there.
+        {"[OH" + most + "-" + most + "]", SANITIZE_NEUTRALIZE, "[OH" + most + "]"},
+        // A double bond whose end carries an enormous count is not stereogenic.
+        {"C[CH" + most + "](=O)/C=C(\\C)O", SANITIZE_ALL, ""},
+    };
+    for (const sanitize_case &c : cases) {
+        char message[256] = "";
+        char *out = smiles_sanitize(c.smiles.c_str(), c.flags, message, sizeof message);
+        if (c.expected.empty()) {
+            // Only the absence of undefined behaviour matters here.
+            free(out);
+            continue;
+        }
+        ASSERT_NE(out, nullptr) << c.smiles << ": " << message;
+        EXPECT_EQ(std::string(out), c.expected) << c.smiles;
+        free(out);
+    }
+    // A removed hydrogen atom joins a count that cannot grow.
+    molecule_ptr mol = test_support::parse_expecting_success("[H][CH" + most + "]");
+    sanitize_options all_h = sanitize_options_default;
+    all_h.remove_all_h = 1;
+    ASSERT_EQ(sanitize_remove_hydrogens(mol.get(), &all_h), ZARET_OK);
+    ASSERT_EQ(mol->atom_count, 1);
+    EXPECT_EQ(mol->atoms[0].h_count, INT32_MAX);
+    EXPECT_EQ(mol->atoms[0].explicit_h, INT32_MAX);
 }
 
 }  // namespace
