@@ -35,6 +35,17 @@ uint64_t combine(uint64_t h, uint64_t v) {
     return h ^ ((h << 6) + v + CANON_HASH_K + (h >> 2));
 }
 
+// canon_bond_code, inlined into the refinement loops.
+inline int32_t bond_code(const molecule_t *mol, int32_t bond) {
+    if (bond < 0 || bond >= mol->bond_count) return 1;
+    switch (mol->bonds[bond].type) {
+    case BOND_NONE: return 0;
+    case BOND_DOUBLE: return 2;
+    case BOND_TRIPLE: return 3;
+    default: return 1;
+    }
+}
+
 // Listed neighbours of an atom (the record promises at most MAX_NEIGHBORS).
 int32_t listed(const atom_t &atom) {
     return std::clamp<int32_t>(atom.degree, 0, MAX_NEIGHBORS);
@@ -128,7 +139,7 @@ void refine_into(molecule_t *mol, uint64_t *next) {
             int32_t w = atom.neighbors[s];
             if (w < 0 || w >= n) continue;
             values[count++] = neighbor_value(mol->atoms[w].invariant,
-                                             static_cast<uint64_t>(canon_bond_code(mol, atom.neighbor_bonds[s])));
+                                             static_cast<uint64_t>(bond_code(mol, atom.neighbor_bonds[s])));
         }
         next[i] = refined_value(atom.invariant, values, count);
     }
@@ -166,7 +177,7 @@ int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
             int32_t w = atom.neighbors[s];
             if (w < 0 || w >= n) continue;
             neighbor[static_cast<size_t>(entries)] = w;
-            code[static_cast<size_t>(entries)] = static_cast<uint8_t>(canon_bond_code(mol, atom.neighbor_bonds[s]));
+            code[static_cast<size_t>(entries)] = static_cast<uint8_t>(bond_code(mol, atom.neighbor_bonds[s]));
             ++entries;
         }
     }
@@ -228,19 +239,24 @@ bool fit_state(canon_state *state, int32_t n) {
     auto *ranks = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
     auto *invariants = static_cast<uint64_t *>(std::calloc(count, sizeof(uint64_t)));
     auto *order = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
-    if (ranks == nullptr || invariants == nullptr || order == nullptr) {
+    auto *cycle_bonds = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
+    if (ranks == nullptr || invariants == nullptr || order == nullptr || cycle_bonds == nullptr) {
         std::free(ranks);
         std::free(invariants);
         std::free(order);
+        std::free(cycle_bonds);
         return false;
     }
     for (int32_t i = 0; i < n; ++i) order[i] = i;
     std::free(state->ranks);
     std::free(state->invariants);
     std::free(state->order);
+    std::free(state->cycle_bonds);
     state->ranks = ranks;
     state->invariants = invariants;
     state->order = order;
+    state->cycle_bonds = cycle_bonds;
+    state->cycle_bonds_known = 0;
     state->atom_count = n;
     return true;
 }
@@ -328,6 +344,12 @@ struct tie_search {
     leaf_record first, best;
     bool best_replaced;  // a later ranking wrote a smaller text than the first
     writer_state *writer;
+    writer_options options;  // those of the writer
+    // A leaf that a symmetry of the written fields maps onto a stored one
+    // writes that leaf's text (see leaf_is_image); image holds the map,
+    // image_output the leaf's text order.
+    bool images_write_alike;
+    int32_t *image, *image_output;
     int64_t work, budget;
     int32_t leaves;
     uint8_t truncated;
@@ -343,7 +365,7 @@ bool leaf_text_fits(leaf_record &leaf, size_t length) {
 
 bool search_allocate(tie_search &s) {
     const size_t n = static_cast<size_t>(s.n);
-    constexpr size_t INT_ARRAYS = 24;
+    constexpr size_t INT_ARRAYS = 26;
     if (!s.ints.allocate(INT_ARRAYS * n + 8) || !s.wide.allocate(2 * n) || !s.nodes.allocate(n + 1))
         return false;
     int32_t *next = s.ints.data();
@@ -369,6 +391,8 @@ bool search_allocate(tie_search &s) {
     s.mark = take(n);
     s.mark_value = take(n);
     s.candidate = take(n);
+    s.image = take(n);
+    s.image_output = take(n);
     s.first.lab = take(n);
     s.first.output = take(n);
     s.first.choice = take(n + 1);
@@ -834,12 +858,19 @@ int compare_text(const char *a, size_t a_length, const char *b, size_t b_length)
     return a_length < b_length ? -1 : (a_length > b_length ? 1 : 0);
 }
 
-bool store_leaf(tie_search &s, leaf_record &leaf, int32_t depth) {
-    if (!leaf_text_fits(leaf, s.writer->length)) return false;
-    std::memcpy(leaf.text.data(), s.writer->buffer, s.writer->length);
-    leaf.length = s.writer->length;
+// The current leaf's text and the atoms in the order it writes them.
+struct leaf_text {
+    const char *text;
+    size_t length;
+    const int32_t *output;
+};
+
+bool store_leaf(tie_search &s, leaf_record &leaf, int32_t depth, const leaf_text &current) {
+    if (!leaf_text_fits(leaf, current.length)) return false;
+    std::memcpy(leaf.text.data(), current.text, current.length);
+    leaf.length = current.length;
     std::memcpy(leaf.lab, s.lab, sizeof(int32_t) * static_cast<size_t>(s.n));
-    std::memcpy(leaf.output, s.writer->output_order, sizeof(int32_t) * static_cast<size_t>(s.n));
+    std::memcpy(leaf.output, current.output, sizeof(int32_t) * static_cast<size_t>(s.n));
     for (int32_t d = 0; d < depth; ++d) leaf.choice[d] = s.nodes[d].chosen;
     leaf.depth = depth;
     leaf.present = true;
@@ -852,7 +883,10 @@ bool store_leaf(tie_search &s, leaf_record &leaf, int32_t depth) {
 // corresponds).  Kept for pruning; returns the depth to go back to when it
 // also proves the rest of the current subtree repeats one already searched,
 // -1 when it does not, -2 when memory runs out.
-int32_t learn_automorphism(tie_search &s, const leaf_record &other, int32_t depth) {
+// `mapped`: leaf_is_image has shown the rank correspondence to be an
+// automorphism; the check is then only counted as work.
+int32_t learn_automorphism(tie_search &s, const leaf_record &other, int32_t depth, const int32_t *output,
+                           bool mapped) {
     int32_t common = 0;
     while (common < depth && common < other.depth && other.choice[common] == s.nodes[common].chosen) ++common;
     if (common >= depth || common >= other.depth) return -1;
@@ -861,9 +895,9 @@ int32_t learn_automorphism(tie_search &s, const leaf_record &other, int32_t dept
     // rank correspondence fixes every atom chosen above and maps the
     // other's choice there onto ours.
     for (int32_t r = 0; r < s.n; ++r) gamma[other.lab[r]] = s.lab[r];
-    if (is_automorphism(s, gamma)) return keep_automorphism(s, gamma) ? common : -2;
-    if (s.writer->output_order_count != s.n) return -1;
-    for (int32_t i = 0; i < s.n; ++i) gamma[other.output[i]] = s.writer->output_order[i];
+    if (mapped) s.work += 4 * static_cast<int64_t>(s.n);
+    if (mapped || is_automorphism(s, gamma)) return keep_automorphism(s, gamma) ? common : -2;
+    for (int32_t i = 0; i < s.n; ++i) gamma[other.output[i]] = output[i];
     if (!is_automorphism(s, gamma)) return -1;
     if (!keep_automorphism(s, gamma)) return -2;
     if (!fixes_path(s, gamma, s.nodes[common].path_length)) return -1;
@@ -873,33 +907,119 @@ int32_t learn_automorphism(tie_search &s, const leaf_record &other, int32_t dept
     return common;
 }
 
+// Whether the writer's text of a discrete partition is told by the written
+// fields alone: no aromatic bonds written as single (their choice follows
+// the perceived ring set), no double-bond marks (placed from the configured
+// bonds' reference atoms), and a graph whose neighbour lists are simple and
+// agree with each other.  Chirality marks follow each centre's reference
+// order, so a map may move no centre and no neighbour of one.
+bool texts_follow_symmetry(const tie_search &s) {
+    const molecule_t *mol = s.mol;
+    if (writer_writes_aromatic_as_single(mol)) return false;
+    if (s.options.write_stereo)
+        for (int32_t b = 0; b < mol->bond_count; ++b)
+            if (mol->bonds[b].config != 0) return false;
+    for (int32_t u = 0; u < s.n; ++u) {
+        const atom_t &a = mol->atoms[u];
+        if (a.degree < 0 || a.degree > MAX_NEIGHBORS) return false;
+        for (int32_t i = 0; i < a.degree; ++i) {
+            const int32_t w = a.neighbors[i];
+            const int32_t bond = a.neighbor_bonds[i];
+            if (w < 0 || w >= s.n || w == u || bond < 0 || bond >= mol->bond_count) return false;
+            const bond_t &b = mol->bonds[bond];
+            if (!((b.atom_a == u && b.atom_b == w) || (b.atom_a == w && b.atom_b == u))) return false;
+            for (int32_t j = 0; j < i; ++j)
+                if (a.neighbors[j] == w) return false;
+            const atom_t &other = mol->atoms[w];
+            bool listed_back = false;
+            for (int32_t j = 0; j < listed(other) && !listed_back; ++j)
+                listed_back = other.neighbors[j] == u && other.neighbor_bonds[j] == bond;
+            if (!listed_back) return false;
+        }
+    }
+    return true;
+}
+
+bool same_written_atom(const tie_search &s, int32_t u, int32_t v) {
+    const atom_t &a = s.mol->atoms[u];
+    const atom_t &b = s.mol->atoms[v];
+    if (s.options.write_stereo && (a.chirality != 0 || b.chirality != 0)) return false;
+    if (s.options.write_atom_maps && a.atom_map != b.atom_map) return false;
+    return s.initial[u] == s.initial[v] && a.element == b.element && a.isotope == b.isotope &&
+           a.formal_charge == b.formal_charge && a.explicit_h == b.explicit_h && a.h_count == b.h_count &&
+           a.aromatic == b.aromatic && a.degree == b.degree;
+}
+
+// Whether the rank correspondence from `other` to the current leaf maps
+// every written atom field and every bond type onto its own, and moves no
+// chirality centre or neighbour of one.  The writer then takes, step for
+// step, the image of every choice it took for `other`: the text is the
+// same, and its order the image of other's.  Atoms the map keeps in place
+// need no check: their bonds to moved atoms are checked from the moved
+// side, and every other bond stays where it is.  Fills image and
+// image_output; adds nothing to the search's work, so the work bound is
+// spent the same whether a text is written or not.
+bool leaf_is_image(tie_search &s, const leaf_record &other) {
+    const molecule_t *mol = s.mol;
+    int32_t *gamma = s.image;
+    for (int32_t r = 0; r < s.n; ++r) gamma[other.lab[r]] = s.lab[r];
+    for (int32_t u = 0; u < s.n; ++u) {
+        const int32_t v = gamma[u];
+        if (v == u) continue;
+        if (!same_written_atom(s, u, v)) return false;
+        const atom_t &a = mol->atoms[u];
+        const atom_t &b = mol->atoms[v];
+        for (int32_t i = 0; i < a.degree; ++i) {
+            const int32_t w = a.neighbors[i];
+            if (s.options.write_stereo && gamma[w] == w && mol->atoms[w].chirality != 0) return false;
+            const int32_t type = mol->bonds[a.neighbor_bonds[i]].type;
+            bool found = false;
+            for (int32_t j = 0; j < b.degree && !found; ++j)
+                found = b.neighbors[j] == gamma[w] && mol->bonds[b.neighbor_bonds[j]].type == type;
+            if (!found) return false;
+        }
+    }
+    for (int32_t i = 0; i < s.n; ++i) s.image_output[i] = gamma[other.output[i]];
+    return true;
+}
+
 // Ranks the atoms as the current discrete partition says and compares the
 // text with the best so far.  Returns -2 on an allocation failure, -3 when
 // the writer could not write the molecule, else the depth to go back to
 // (-1: the leaf's parent).
 int32_t evaluate_leaf(tie_search &s, int32_t depth) {
     molecule_t *mol = s.mol;
-    for (int32_t p = 0; p < s.n; ++p) mol->atoms[s.lab[p]].canon_rank = p;
-    s.writer->order = s.lab;
-    if (writer_run(s.writer) != 0 || s.writer->output_order_count != s.n) return -3;
+    leaf_text current{};
+    const leaf_record *image_of = nullptr;
+    if (s.images_write_alike && s.first.present) {
+        if (leaf_is_image(s, s.best)) image_of = &s.best;
+        else if (s.best_replaced && leaf_is_image(s, s.first)) image_of = &s.first;
+    }
+    if (image_of != nullptr) {
+        current = {image_of->text.data(), image_of->length, s.image_output};
+    } else {
+        for (int32_t p = 0; p < s.n; ++p) mol->atoms[s.lab[p]].canon_rank = p;
+        s.writer->order = s.lab;
+        if (writer_run(s.writer) != 0 || s.writer->output_order_count != s.n) return -3;
+        current = {s.writer->buffer, s.writer->length, s.writer->output_order};
+    }
     ++s.leaves;
-    s.work += 2 * static_cast<int64_t>(s.n) + static_cast<int64_t>(s.writer->length);
-    const char *text = s.writer->buffer;
-    const size_t length = s.writer->length;
+    s.work += 2 * static_cast<int64_t>(s.n) + static_cast<int64_t>(current.length);
     if (!s.first.present) {
-        if (!store_leaf(s, s.first, depth) || !store_leaf(s, s.best, depth)) return -2;
+        if (!store_leaf(s, s.first, depth, current) || !store_leaf(s, s.best, depth, current)) return -2;
         return -1;
     }
-    const int c = compare_text(text, length, s.best.text.data(), s.best.length);
+    const int c = compare_text(current.text, current.length, s.best.text.data(), s.best.length);
     if (c < 0) {
-        if (!store_leaf(s, s.best, depth)) return -2;
+        if (!store_leaf(s, s.best, depth, current)) return -2;
         s.best_replaced = true;
         return -1;
     }
     int32_t back = -1;
-    if (c == 0) back = learn_automorphism(s, s.best, depth);
-    if (back == -1 && s.best_replaced && compare_text(text, length, s.first.text.data(), s.first.length) == 0)
-        back = learn_automorphism(s, s.first, depth);
+    if (c == 0) back = learn_automorphism(s, s.best, depth, current.output, image_of == &s.best);
+    if (back == -1 && s.best_replaced &&
+        compare_text(current.text, current.length, s.first.text.data(), s.first.length) == 0)
+        back = learn_automorphism(s, s.first, depth, current.output, image_of == &s.first);
     return back;
 }
 
@@ -982,14 +1102,18 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     s.mol = mol;
     s.n = mol->atom_count;
     if (!search_allocate(s)) return -2;
-    heap_array<int32_t> cycle_bonds;
-    if (!cycle_bonds.allocate(static_cast<size_t>(s.n)) ||
-        canon_cycle_bond_counts(mol, cycle_bonds.data(), 0) != 0)
-        return -2;
+    heap_array<int32_t> cycle_bonds_found;
+    const int32_t *cycle_bonds = state->cycle_bonds;
+    if (!state->cycle_bonds_known || state->atom_count != s.n) {
+        if (!cycle_bonds_found.allocate(static_cast<size_t>(s.n)) ||
+            canon_cycle_bond_counts(mol, cycle_bonds_found.data(), 0) != 0)
+            return -2;
+        cycle_bonds = cycle_bonds_found.data();
+    }
     for (int32_t i = 0; i < s.n; ++i) s.initial[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
     s.budget = int64_t{8} * CANON_SEARCH_RANKINGS * (static_cast<int64_t>(s.n) + 8);
     find_twins(s);
-    initial_partition(s, keys, cycle_bonds.data());
+    initial_partition(s, keys, cycle_bonds);
     for (int32_t i = 0; i < s.n; ++i) s.mark[i] = 0;  // from here on it holds stamps
     refine(s, 0);
 
@@ -1003,6 +1127,8 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     mol->canon_order = nullptr;
     mol->is_canonical = 1;  // chirality marks follow the written order
     s.writer = writer_new(mol, &options);
+    s.options = options;
+    s.images_write_alike = texts_follow_symmetry(s);
     int status = s.writer == nullptr ? -2 : run_search(s);
     writer_free(s.writer);
     mol->canon_order = old_order;
@@ -1029,13 +1155,7 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
 }  // namespace
 
 int32_t canon_bond_code(const molecule_t *mol, int32_t bond) {
-    if (mol == nullptr || bond < 0 || bond >= mol->bond_count) return 1;
-    switch (mol->bonds[bond].type) {
-    case BOND_NONE: return 0;
-    case BOND_DOUBLE: return 2;
-    case BOND_TRIPLE: return 3;
-    default: return 1;
-    }
+    return mol == nullptr ? 1 : bond_code(mol, bond);
 }
 
 int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scratch_limit) {
@@ -1131,6 +1251,7 @@ void canon_state_free(canon_state *state) {
     std::free(state->ranks);
     std::free(state->invariants);
     std::free(state->order);
+    std::free(state->cycle_bonds);
     std::free(state->search_text);
     std::free(state);
 }
@@ -1156,6 +1277,10 @@ int canon_compute_invariants(canon_state *state) {
     }
     for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
     for (int32_t i = 0; i < n && i < state->atom_count; ++i) state->invariants[i] = mol->atoms[i].invariant;
+    if (n == state->atom_count) {
+        std::copy(cycle_bonds.data, cycle_bonds.data + n, state->cycle_bonds);
+        state->cycle_bonds_known = 1;
+    }
     return 0;
 }
 
@@ -1198,7 +1323,7 @@ uint64_t canon_neighbor_hash(const molecule_t *mol, int32_t atom) {
         int32_t w = a.neighbors[s];
         if (w < 0 || w >= mol->atom_count) continue;
         values[count++] = neighbor_value(mol->atoms[w].invariant,
-                                         static_cast<uint64_t>(canon_bond_code(mol, a.neighbor_bonds[s])));
+                                         static_cast<uint64_t>(bond_code(mol, a.neighbor_bonds[s])));
     }
     insertion_sort(values, count);
     uint64_t h = 0;
@@ -1225,7 +1350,12 @@ uint64_t canon_extended_hash(const molecule_t *mol, int32_t atom) {
             values[count++] = mol->atoms[x].invariant;
         }
     }
-    std::sort(values, values + count);
+    // A drug-like atom has a dozen such values: insertion sort is quicker there.
+    if (count <= 24) {
+        insertion_sort(values, count);
+    } else {
+        std::sort(values, values + count);
+    }
     uint64_t h = 0;
     for (int32_t k = 0; k < count; ++k) h = combine(h, values[k]);
     return h;
@@ -1323,6 +1453,7 @@ int canon_rank_atoms(canon_state *state) {
     if (state == nullptr || state->molecule == nullptr) return -1;
     molecule_t *mol = state->molecule;
     state->done = 0;
+    state->cycle_bonds_known = 0;
     // The ranks are rewritten from here on: an earlier ranking stops counting
     // until this one completes.
     mol->is_canonical = 0;
@@ -1362,6 +1493,7 @@ int canon_rank_atoms(canon_state *state) {
     }
 
     status = canon_break_ties(state);
+    state->cycle_bonds_known = 0;
     if (status != 0) {
         set_error(state, "Failed to break ties");
         return status;
@@ -1404,10 +1536,11 @@ extern "C" zaret_status_t molecule_canonicalize(molecule_t *mol, const canon_opt
     return static_cast<zaret_status_t>(status);
 }
 
-extern "C" char *molecule_to_canonical_smiles(const molecule_t *mol, const canon_options_t *options) {
-    if (mol == nullptr) return nullptr;
-    molecule_t *copy = molecule_copy(mol);
-    if (copy == nullptr) return nullptr;
+namespace {
+
+// Ranks `copy`, a molecule the caller owns and frees, and returns its
+// canonical text (null on failure).
+char *canonical_text_in_place(molecule_t *copy, const canon_options_t *options) {
     canon_state *state = canon_state_new(copy, options);
     int status = state == nullptr ? -2 : canon_rank_atoms(state);
     writer_options writer = writer_options_canonical;
@@ -1427,15 +1560,18 @@ extern "C" char *molecule_to_canonical_smiles(const molecule_t *mol, const canon
         state->search_text = nullptr;
     }
     canon_state_free(state);
-    if (status != 0) {
-        molecule_free(copy);
-        return nullptr;
-    }
-    if (text != nullptr) {
-        molecule_free(copy);
-        return text;
-    }
-    text = molecule_to_smiles(copy, &writer);
+    if (status != 0) return nullptr;
+    if (text != nullptr) return text;
+    return molecule_to_smiles(copy, &writer);
+}
+
+}  // namespace
+
+extern "C" char *molecule_to_canonical_smiles(const molecule_t *mol, const canon_options_t *options) {
+    if (mol == nullptr) return nullptr;
+    molecule_t *copy = molecule_copy(mol);
+    if (copy == nullptr) return nullptr;
+    char *text = canonical_text_in_place(copy, options);
     molecule_free(copy);
     return text;
 }
@@ -1448,7 +1584,16 @@ extern "C" char *smiles_canonicalize(const char *smiles, const canon_options_t *
     }
     molecule_t *mol = smiles_to_molecule(smiles, msg, msg_size);
     if (mol == nullptr) return nullptr;
-    char *text = molecule_to_canonical_smiles(mol, options);
+    // The parsed molecule is ours to change, so it is ranked itself rather
+    // than a copy.  A copy carries the ring set only when there is one, and
+    // an earlier ranking only with its order; the same holds here, so the
+    // text is the one molecule_to_canonical_smiles writes.
+    if (!(mol->rings_perceived && mol->ring_count > 0)) {
+        mol->rings_perceived = 0;
+        mol->ring_count = 0;
+    }
+    if (mol->canon_order == nullptr) mol->is_canonical = 0;
+    char *text = canonical_text_in_place(mol, options);
     if (text == nullptr) copy_message_to_buffer(msg, msg_size, "Failed to generate canonical SMILES");
     molecule_free(mol);
     return text;

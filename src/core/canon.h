@@ -47,6 +47,12 @@ struct canon_state {
     // when no search ran or it kept no text.  Owned by the state.
     char *search_text;
     size_t search_text_length;
+    // Each atom's cycle-bond count as canon_compute_invariants found it
+    // (atom_count entries), valid while cycle_bonds_known is set: the tie
+    // breaking of the same ranking reads them rather than searching the
+    // graph again.  canon_rank_atoms clears the flag when it starts and ends.
+    int32_t *cycle_bonds;
+    uint8_t cycle_bonds_known;
 };
 
 // (atom, value) pair of the first ordering by invariant.

@@ -367,16 +367,19 @@ int32_t written_type_of(const run_arrays &run, const molecule_t *mol, int32_t bo
 // text they came from named them; perception makes them aromatic again
 // through their aromatic ring.  Marks nothing (and leaves `marks` empty) when
 // no ring needs it.  False when memory runs out.
+bool ring_written_single(const molecule_t *mol, const ring_t &ring) {
+    if (ring.aromatic || ring.size < 3 || ring.size > MAX_RING_SIZE) return false;
+    for (int32_t k = 0; k < ring.size; ++k)
+        if (!valid_bond(mol, ring.bonds[k]) || mol->bonds[ring.bonds[k]].type != BOND_AROMATIC) return false;
+    return true;
+}
+
 bool mark_written_single(const molecule_t *mol, heap_array<uint8_t> &marks, const uint8_t **result) {
     *result = nullptr;
     if (!mol->rings_perceived) return true;
     for (int32_t r = 0; r < mol->ring_count; ++r) {
         const ring_t &ring = mol->rings[r];
-        if (ring.aromatic || ring.size < 3 || ring.size > MAX_RING_SIZE) continue;
-        bool all_aromatic = true;
-        for (int32_t k = 0; k < ring.size && all_aromatic; ++k)
-            all_aromatic = valid_bond(mol, ring.bonds[k]) && mol->bonds[ring.bonds[k]].type == BOND_AROMATIC;
-        if (!all_aromatic) continue;
+        if (!ring_written_single(mol, ring)) continue;
         if (*result == nullptr) {
             if (!marks.allocate(static_cast<size_t>(mol->bond_count))) return false;
             *result = marks.data();
@@ -905,6 +908,13 @@ void writer_free(writer_state *state) {
     std::free(state->run_block);
     std::free(state->links);
     std::free(state);
+}
+
+bool writer_writes_aromatic_as_single(const molecule_t *mol) {
+    if (mol == nullptr || !mol->rings_perceived) return false;
+    for (int32_t r = 0; r < mol->ring_count; ++r)
+        if (ring_written_single(mol, mol->rings[r])) return true;
+    return false;
 }
 
 char *molecule_to_smiles(const molecule_t *mol, const writer_options *options) {

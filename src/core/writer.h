@@ -91,6 +91,15 @@ int writer_run(writer_state *state);
 // Releases the state, its buffer and its arrays; null is ignored.
 void writer_free(writer_state *state);
 
+// Whether a run marks aromatic bonds to be written as single (a perceived
+// ring that stayed non-aromatic with all its bonds aromatic).  Which bonds it
+// marks follows the perceived ring set, which need not be symmetric where the
+// molecule is; without such marks, and without stereo written, a run on a
+// molecule with distinct ranks reads only the ranks, the bond types and the
+// atoms' element, isotope, charge, hydrogens, aromaticity and atom map, so
+// two rankings related by a symmetry of those write the same text.
+bool writer_writes_aromatic_as_single(const molecule_t *mol);
+
 // SMILES text of `mol` (null options: writer_options_default, input atom
 // order).  With use_canonical_order set and a ranked molecule (is_canonical),
 // components start in canon_order.  The caller releases the text with free();
