@@ -404,6 +404,19 @@ TEST(CanonInvariance, TetrahedralCentres) {
                                        "O[C@@H]1[C@@H](O)[C@H](O)[C@@H](O)[C@H](O)[C@H]1O"));
 }
 
+// Graphs whose symmetry swaps a double bond configured one way with one
+// configured the other way: the two rankings the symmetry relates write
+// different marks, so the search must write and compare both.
+TEST(CanonInvariance, SymmetricGraphsWithUnlikeDoubleBonds) {
+    const char *cases[] = {
+        "C(=C/F)\\C=C\\C=C/F",
+        "F/C=C/CC/C=C\\F",
+        "Cl/C=C/c1ccc(/C=C\\Cl)cc1",
+    };
+    for (const char *smiles : cases) EXPECT_EQ(renumbering_difference(smiles, 20), "") << smiles;
+    EXPECT_FALSE(smiles_are_equivalent("F/C=C/C=C/C=C\\F", "F/C=C/C=C/C=C/F"));
+}
+
 TEST(CanonInvariance, EveryDataSetMolecule) {
     const std::vector<std::string> all = test_support::data_set_smiles();
     ASSERT_GT(all.size(), 17000u);
