@@ -153,12 +153,57 @@ int round_outcome(int32_t before, int32_t after, int32_t n) {
     return (after == before || after == n) ? 0 : 1;
 }
 
+// The listed neighbours (valid indices only) and their bond codes of every
+// atom, one atom after another: atom i's run is [start[i], start[i + 1]).
+template <typename Index>
+void copy_adjacency(const molecule_t *mol, Index *start, Index *neighbor, uint8_t *code) {
+    const int32_t n = mol->atom_count;
+    int32_t entries = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        start[i] = static_cast<Index>(entries);
+        for (int32_t s = 0; s < listed(atom); ++s) {
+            int32_t w = atom.neighbors[s];
+            if (w < 0 || w >= n) continue;
+            neighbor[entries] = static_cast<Index>(w);
+            code[entries] = static_cast<uint8_t>(bond_code(mol, atom.neighbor_bonds[s]));
+            ++entries;
+        }
+    }
+    start[n] = static_cast<Index>(entries);
+}
+
+// Refinement rounds on a copied adjacency, the values of two rounds side by
+// side: `values_now` holds every atom's starting value and, on return, the
+// last round's (it may then point at the other array).  The same values as
+// refine_into round by round.  `count` gives the distinct values of an
+// array of n values.  0, or -2 when a round loses classes.
+template <typename Index, typename Count>
+int refine_rounds(int32_t n, const Index *start, const Index *neighbor, const uint8_t *code, uint64_t *&values_now,
+                  uint64_t *values_next, int32_t max_rounds, Count count) {
+    int32_t classes = count(values_now);
+    for (int32_t round = 0; round < max_rounds; ++round) {
+        for (int32_t i = 0; i < n; ++i) {
+            uint64_t neighbor_values[MAX_NEIGHBORS];
+            int32_t k = 0;
+            for (int32_t e = start[i]; e < start[i + 1]; ++e)
+                neighbor_values[k++] = neighbor_value(values_now[neighbor[e]], code[e]);
+            values_next[i] = refined_value(values_now[i], neighbor_values, k);
+        }
+        std::swap(values_now, values_next);
+        const int32_t after = count(values_now);
+        const int outcome = round_outcome(classes, after, n);
+        classes = after;
+        if (outcome <= 0) return outcome;
+    }
+    return 0;
+}
+
 // Refinement on contiguous arrays: the listed neighbours and bond codes
 // copied once, the values of two rounds side by side.  `values` holds every
-// atom's starting value and receives the last round's.  The same values as
-// refine_into round by round; a long chain needs as many rounds as half its
-// length, so the copies pay for themselves.  0, or -2 when an array cannot
-// be allocated or a round loses classes.
+// atom's starting value and receives the last round's.  A long chain needs
+// as many rounds as half its length, so the copies pay for themselves.  0,
+// or -2 when an array cannot be allocated or a round loses classes.
 int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
     const int32_t n = mol->atom_count;
     const size_t count = static_cast<size_t>(n);
@@ -169,42 +214,36 @@ int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
     if (!start.allocate(count + 1) || !neighbor.allocate(MAX_NEIGHBORS * count) ||
         !code.allocate(MAX_NEIGHBORS * count) || !next.allocate(count) || !distinct_table_init(table, n))
         return -2;
-    int32_t entries = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        start[static_cast<size_t>(i)] = entries;
-        for (int32_t s = 0; s < listed(atom); ++s) {
-            int32_t w = atom.neighbors[s];
-            if (w < 0 || w >= n) continue;
-            neighbor[static_cast<size_t>(entries)] = w;
-            code[static_cast<size_t>(entries)] = static_cast<uint8_t>(bond_code(mol, atom.neighbor_bonds[s]));
-            ++entries;
-        }
-    }
-    start[count] = entries;
+    copy_adjacency(mol, start.data(), neighbor.data(), code.data());
     uint64_t *values_now = values;
-    uint64_t *values_next = next.data();
-    int32_t classes = count_distinct_hashed(table, values_now, n);
-    int status = 0;
-    for (int32_t round = 0; round < max_rounds; ++round) {
-        for (int32_t i = 0; i < n; ++i) {
-            uint64_t neighbor_values[MAX_NEIGHBORS];
-            int32_t k = 0;
-            for (int32_t e = start[static_cast<size_t>(i)]; e < start[static_cast<size_t>(i) + 1]; ++e)
-                neighbor_values[k++] =
-                    neighbor_value(values_now[neighbor[static_cast<size_t>(e)]], code[static_cast<size_t>(e)]);
-            values_next[i] = refined_value(values_now[i], neighbor_values, k);
-        }
-        std::swap(values_now, values_next);
-        const int32_t after = count_distinct_hashed(table, values_now, n);
-        const int outcome = round_outcome(classes, after, n);
-        classes = after;
-        if (outcome <= 0) {
-            status = outcome;
-            break;
-        }
-    }
+    const int status = refine_rounds(n, start.data(), neighbor.data(), code.data(), values_now, next.data(),
+                                     max_rounds, [&](const uint64_t *v) { return count_distinct_hashed(table, v, n); });
     if (values_now != values) std::copy(values_now, values_now + n, values);
+    return status;
+}
+
+// Molecules of at most this many atoms refine on arrays of the thread's
+// stack (about 13 KB of them).
+constexpr int32_t SMALL_REFINE_ATOMS = 256;
+
+// The refinement of a small molecule: the adjacency on the stack, classes
+// counted by sorting into `sorted`, the round values alternating between a
+// stack array and `next` (both n entries); the last round's values go into
+// the atoms, as refine_into leaves them.  0, or -2 when a round loses classes.
+int refine_small(molecule_t *mol, int32_t max_rounds, uint64_t *next, uint64_t *sorted) {
+    const int32_t n = mol->atom_count;
+    uint16_t start[SMALL_REFINE_ATOMS + 1];
+    uint16_t neighbor[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
+    uint8_t code[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
+    uint64_t own[SMALL_REFINE_ATOMS];
+    copy_adjacency(mol, start, neighbor, code);
+    for (int32_t i = 0; i < n; ++i) own[i] = mol->atoms[i].invariant;
+    uint64_t *values_now = own;
+    const int status = refine_rounds(n, start, neighbor, code, values_now, next, max_rounds, [&](const uint64_t *v) {
+        for (int32_t i = 0; i < n; ++i) sorted[i] = v[i];
+        return count_sorted_distinct(sorted, n);
+    });
+    for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = values_now[i];
     return status;
 }
 
@@ -1467,7 +1506,10 @@ int canon_rank_atoms(canon_state *state) {
         // every atom has a class of its own.  Each round's count is the next
         // round's starting count.
         int refined = 0;
-        if (fits_scratch(n, state->scratch_limit)) {
+        if (n <= SMALL_REFINE_ATOMS && fits_scratch(n, state->scratch_limit)) {
+            thread_scratch *scratch = scratch_block();
+            refined = refine_small(mol, n, scratch->canon_invariants, scratch->canon_sorted);
+        } else if (fits_scratch(n, state->scratch_limit)) {
             thread_scratch *scratch = scratch_block();
             uint64_t *next = scratch->canon_invariants;
             uint64_t *sorted = scratch->canon_sorted;

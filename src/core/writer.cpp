@@ -677,8 +677,10 @@ void refill_digit_pool(writer_state *state) {
 
 bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
     if (atom_count <= state->visited_length) return true;
-    auto *visited = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(atom_count), 1));
-    auto *order = static_cast<int32_t *>(std::calloc(static_cast<size_t>(atom_count), sizeof(int32_t)));
+    // Neither is read before a run writes it: visited is cleared at the
+    // start of each pass, output_order filled as atoms are reached.
+    auto *visited = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(atom_count)));
+    auto *order = static_cast<int32_t *>(std::malloc(static_cast<size_t>(atom_count) * sizeof(int32_t)));
     if (visited == nullptr || order == nullptr) {
         std::free(visited);
         std::free(order);
@@ -861,12 +863,14 @@ writer_state *writer_new(const molecule_t *mol, const writer_options *options) {
     if (state == nullptr) return nullptr;
     state->molecule = mol;
     state->options = options != nullptr ? *options : writer_options_default;
+    // Only the buffer is read before a run fills it; a closure record is
+    // written whole when it is appended.
     state->buffer = static_cast<char *>(std::malloc(WRITER_INITIAL_CAPACITY));
     state->closures = static_cast<ring_closure_record *>(
-        std::calloc(static_cast<size_t>(WRITER_MAX_DIGIT + 1), sizeof(ring_closure_record)));
+        std::malloc(static_cast<size_t>(WRITER_MAX_DIGIT + 1) * sizeof(ring_closure_record)));
     const size_t atoms = mol->atom_count > 0 ? static_cast<size_t>(mol->atom_count) : 1;
-    state->visited = static_cast<uint8_t *>(std::calloc(atoms, 1));
-    state->output_order = static_cast<int32_t *>(std::calloc(atoms, sizeof(int32_t)));
+    state->visited = static_cast<uint8_t *>(std::malloc(atoms));
+    state->output_order = static_cast<int32_t *>(std::malloc(atoms * sizeof(int32_t)));
     if (state->buffer == nullptr || state->closures == nullptr || state->visited == nullptr ||
         state->output_order == nullptr) {
         writer_free(state);
