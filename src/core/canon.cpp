@@ -27,6 +27,51 @@ extern "C" const canon_options_t CANON_OPTIONS_DEFAULT = {1, 0, 0, 1, 1, 1, 1, 1
 
 namespace {
 
+// The record comparisons of canon_compare_rank, canon_compare_value_desc and
+// canon_compare_tie_keys, typed so that the sorts inline them.
+inline int compare_records(const canon_rank_pair &x, const canon_rank_pair &y) {
+    if (x.rank != y.rank) return x.rank < y.rank ? -1 : 1;
+    if (x.atom != y.atom) return x.atom < y.atom ? -1 : 1;
+    return 0;
+}
+
+inline int compare_records(const canon_value_pair &x, const canon_value_pair &y) {
+    if (x.value != y.value) return x.value > y.value ? -1 : 1;
+    if (x.atom != y.atom) return x.atom < y.atom ? -1 : 1;
+    return 0;
+}
+
+inline int compare_records(const canon_tie_key &x, const canon_tie_key &y) {
+    if (x.invariant != y.invariant) return x.invariant > y.invariant ? -1 : 1;
+    if (x.neighbor_hash != y.neighbor_hash) return x.neighbor_hash > y.neighbor_hash ? -1 : 1;
+    if (x.extended_hash != y.extended_hash) return x.extended_hash > y.extended_hash ? -1 : 1;
+    if (x.degree != y.degree) return x.degree < y.degree ? -1 : 1;
+    if (x.atom != y.atom) return x.atom < y.atom ? -1 : 1;
+    return 0;
+}
+
+}  // namespace
+
+int canon_compare_rank(const void *a, const void *b) {
+    return compare_records(*static_cast<const canon_rank_pair *>(a), *static_cast<const canon_rank_pair *>(b));
+}
+
+int canon_compare_value_desc(const void *a, const void *b) {
+    return compare_records(*static_cast<const canon_value_pair *>(a), *static_cast<const canon_value_pair *>(b));
+}
+
+int canon_compare_u64(const void *a, const void *b) {
+    const uint64_t x = *static_cast<const uint64_t *>(a);
+    const uint64_t y = *static_cast<const uint64_t *>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+int canon_compare_tie_keys(const void *a, const void *b) {
+    return compare_records(*static_cast<const canon_tie_key *>(a), *static_cast<const canon_tie_key *>(b));
+}
+
+namespace {
+
 uint64_t neighbor_value(uint64_t y, uint64_t code) {
     return y ^ ((y << 6) + code + (y >> 2) + CANON_HASH_K);
 }
@@ -263,8 +308,8 @@ int refine_large(molecule_t *mol, int32_t max_rounds) {
 // result; std::sort works in place where the C library's qsort may take
 // a heap buffer.
 template <typename Record>
-void sort_records(Record *records, int32_t count, int (*compare)(const void *, const void *)) {
-    std::sort(records, records + count, [compare](const Record &a, const Record &b) { return compare(&a, &b) < 0; });
+void sort_records(Record *records, int32_t count) {
+    std::sort(records, records + count, [](const Record &a, const Record &b) { return compare_records(a, b) < 0; });
 }
 
 void set_error(canon_state *state, const char *text) {
@@ -1400,39 +1445,6 @@ uint64_t canon_extended_hash(const molecule_t *mol, int32_t atom) {
     return h;
 }
 
-int canon_compare_rank(const void *a, const void *b) {
-    const auto *x = static_cast<const canon_rank_pair *>(a);
-    const auto *y = static_cast<const canon_rank_pair *>(b);
-    if (x->rank != y->rank) return x->rank < y->rank ? -1 : 1;
-    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
-    return 0;
-}
-
-int canon_compare_value_desc(const void *a, const void *b) {
-    const auto *x = static_cast<const canon_value_pair *>(a);
-    const auto *y = static_cast<const canon_value_pair *>(b);
-    if (x->value != y->value) return x->value > y->value ? -1 : 1;
-    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
-    return 0;
-}
-
-int canon_compare_u64(const void *a, const void *b) {
-    const uint64_t x = *static_cast<const uint64_t *>(a);
-    const uint64_t y = *static_cast<const uint64_t *>(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-int canon_compare_tie_keys(const void *a, const void *b) {
-    const auto *x = static_cast<const canon_tie_key *>(a);
-    const auto *y = static_cast<const canon_tie_key *>(b);
-    if (x->invariant != y->invariant) return x->invariant > y->invariant ? -1 : 1;
-    if (x->neighbor_hash != y->neighbor_hash) return x->neighbor_hash > y->neighbor_hash ? -1 : 1;
-    if (x->extended_hash != y->extended_hash) return x->extended_hash > y->extended_hash ? -1 : 1;
-    if (x->degree != y->degree) return x->degree < y->degree ? -1 : 1;
-    if (x->atom != y->atom) return x->atom < y->atom ? -1 : 1;
-    return 0;
-}
-
 int canon_break_ties(canon_state *state) {
     if (state == nullptr || state->molecule == nullptr) return -1;
     molecule_t *mol = state->molecule;
@@ -1455,7 +1467,7 @@ int canon_break_ties(canon_state *state) {
         pairs = heap_pairs.data();
     }
     for (int32_t i = 0; i < n; ++i) pairs[i] = {i, mol->atoms[i].invariant};
-    sort_records(pairs, n, canon_compare_value_desc);
+    sort_records(pairs, n);
     int32_t classes = 0;
     int32_t run_start = 0;
     for (int32_t p = 0; p < n; ++p) {
@@ -1476,7 +1488,7 @@ int canon_break_ties(canon_state *state) {
     for (int32_t i = 0; i < n; ++i)
         keys[i] = {i, mol->atoms[i].invariant, canon_neighbor_hash(mol, i), canon_extended_hash(mol, i),
                    mol->atoms[i].degree};
-    sort_records(keys, n, canon_compare_tie_keys);
+    sort_records(keys, n);
     bool tied = false;
     for (int32_t p = 1; p < n && !tied; ++p)
         tied = keys[p].invariant == keys[p - 1].invariant && keys[p].neighbor_hash == keys[p - 1].neighbor_hash &&
@@ -1542,8 +1554,16 @@ int canon_rank_atoms(canon_state *state) {
     }
     for (int32_t i = 0; i < n; ++i) state->ranks[i] = mol->atoms[i].canon_rank;
 
-    // The canonical order: atoms by rank.
-    {
+    // The canonical order: atoms by rank (then index).  Ranks that number
+    // the atoms 0 .. n-1, as the tie breaking leaves them, give it directly.
+    bool permutation = true;
+    for (int32_t i = 0; i < n; ++i) state->order[i] = -1;
+    for (int32_t i = 0; i < n && permutation; ++i) {
+        const int32_t rank = state->ranks[i];
+        permutation = rank >= 0 && rank < n && state->order[rank] < 0;
+        if (permutation) state->order[rank] = i;
+    }
+    if (!permutation) {
         heap_array<canon_rank_pair> heap_pairs;
         canon_rank_pair *pairs = scratch_block()->canon_records.rank_pairs;
         if (!fits_scratch(n, state->scratch_limit)) {
@@ -1551,7 +1571,7 @@ int canon_rank_atoms(canon_state *state) {
             pairs = heap_pairs.data();
         }
         for (int32_t i = 0; i < n; ++i) pairs[i] = {i, state->ranks[i]};
-        sort_records(pairs, n, canon_compare_rank);
+        sort_records(pairs, n);
         for (int32_t i = 0; i < n; ++i) state->order[i] = pairs[i].atom;
     }
     auto *order = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * static_cast<size_t>(n)));

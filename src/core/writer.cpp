@@ -96,7 +96,16 @@ void writer_put_text(writer_state *state, const char *text, size_t k) {
     state->buffer[state->length] = '\0';
 }
 
-void writer_put_char(writer_state *state, char c) { writer_put_text(state, &c, 1); }
+// Most of a text is single characters: they skip the general append while
+// the buffer has room.
+void writer_put_char(writer_state *state, char c) {
+    if (!state->failed && state->length + 2 < state->capacity) {
+        state->buffer[state->length++] = c;
+        state->buffer[state->length] = '\0';
+        return;
+    }
+    writer_put_text(state, &c, 1);
+}
 
 void writer_put_string(writer_state *state, const char *text) { writer_put_text(state, text, std::strlen(text)); }
 
