@@ -9,7 +9,9 @@
 // and an individualization search then tries each member of the first tied
 // class, refining after each choice, and keeps the ranking whose canonical
 // text is smallest.  Automorphisms found on the way (two rankings with equal
-// texts) prune choices that can only repeat texts already seen.
+// texts) prune choices that can only repeat texts already seen; a ranking
+// that a symmetry of the written fields maps onto a ranking already written
+// takes that text without being written.
 #include "canon.h"
 
 #include <algorithm>
@@ -1600,10 +1602,10 @@ extern "C" zaret_status_t molecule_canonicalize(molecule_t *mol, const canon_opt
 
 namespace {
 
-// Ranks `copy`, a molecule the caller owns and frees, and returns its
+// Ranks `mol`, a molecule the caller owns and frees, and returns its
 // canonical text (null on failure).
-char *canonical_text_in_place(molecule_t *copy, const canon_options_t *options) {
-    canon_state *state = canon_state_new(copy, options);
+char *canonical_text_in_place(molecule_t *mol, const canon_options_t *options) {
+    canon_state *state = canon_state_new(mol, options);
     int status = state == nullptr ? -2 : canon_rank_atoms(state);
     writer_options writer = writer_options_canonical;
     if (options != nullptr) {
@@ -1624,7 +1626,7 @@ char *canonical_text_in_place(molecule_t *copy, const canon_options_t *options) 
     canon_state_free(state);
     if (status != 0) return nullptr;
     if (text != nullptr) return text;
-    return molecule_to_smiles(copy, &writer);
+    return molecule_to_smiles(mol, &writer);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ struct canon_state {
     // Each atom's cycle-bond count as canon_compute_invariants found it
     // (atom_count entries), valid while cycle_bonds_known is set: the tie
     // breaking of the same ranking reads them rather than searching the
-    // graph again.  canon_rank_atoms clears the flag when it starts and ends.
+    // graph again.  canon_rank_atoms clears the flag when it starts and after
+    // the tie breaking.
     int32_t *cycle_bonds;
     uint8_t cycle_bonds_known;
 };

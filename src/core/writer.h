@@ -94,10 +94,12 @@ void writer_free(writer_state *state);
 // Whether a run marks aromatic bonds to be written as single (a perceived
 // ring that stayed non-aromatic with all its bonds aromatic).  Which bonds it
 // marks follows the perceived ring set, which need not be symmetric where the
-// molecule is; without such marks, and without stereo written, a run on a
-// molecule with distinct ranks reads only the ranks, the bond types and the
-// atoms' element, isotope, charge, hydrogens, aromaticity and atom map, so
-// two rankings related by a symmetry of those write the same text.
+// molecule is.  Without such marks, and without stereo written, a run on a
+// molecule with distinct ranks reads only the ranks, the neighbour lists,
+// the bond types and the atoms' element, isotope, charge, hydrogens,
+// aromaticity and atom map (and, for the molecule as a whole, whether the
+// text is read back for its hydrogens): two rankings related by a symmetry
+// of those write the same text.
 bool writer_writes_aromatic_as_single(const molecule_t *mol);
 
 // SMILES text of `mol` (null options: writer_options_default, input atom
