@@ -14,6 +14,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "descriptors/registry/registry.h"
@@ -69,18 +70,22 @@ double seconds_since(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// Runs `body` over every item, repeating the pass until at least min_seconds
-// have gone by; returns microseconds per item.
+// Runs `body` over every item, repeating the pass at least three times and
+// until at least min_seconds have gone by; returns microseconds per item of
+// the fastest pass (the machine is shared, and other work only slows a pass).
 template <typename T>
 double per_item_us(const std::vector<T> &items, const std::function<void(const T &)> &body,
                    double min_seconds = 1.0) {
-    size_t done = 0;
-    auto start = clock_type::now();
+    double fastest = 0;
+    int passes = 0;
+    const auto start = clock_type::now();
     do {
+        const auto pass_start = clock_type::now();
         for (const T &item : items) body(item);
-        done += items.size();
-    } while (seconds_since(start) < min_seconds);
-    return seconds_since(start) * 1e6 / static_cast<double>(done);
+        const double pass = seconds_since(pass_start);
+        fastest = passes++ == 0 ? pass : std::min(fastest, pass);
+    } while (passes < 3 || seconds_since(start) < min_seconds);
+    return fastest * 1e6 / static_cast<double>(items.size());
 }
 
 void report(const char *what, double us) { std::printf("  %-44s %10.2f us/molecule\n", what, us); }
@@ -146,6 +151,22 @@ int main() {
         char label[160];
         std::snprintf(label, sizeof label, "%s .. %s (%d)", defs[first]->name, defs[last - 1]->name, last - first);
         report(label, us);
+    }
+
+    // The library itself, without an interpreter lock: each thread takes
+    // every k-th text, so all threads see the same mix of molecules.
+    std::printf("Canonical SMILES from text, several threads:\n");
+    for (unsigned threads : {1u, 2u, 4u, 8u}) {
+        const auto start = clock_type::now();
+        std::vector<std::thread> pool;
+        for (unsigned t = 0; t < threads; ++t)
+            pool.emplace_back([&smiles, t, threads] {
+                for (size_t i = t; i < smiles.size(); i += threads)
+                    std::free(smiles_canonicalize(smiles[i].c_str(), nullptr, nullptr, 0));
+            });
+        for (std::thread &worker : pool) worker.join();
+        std::printf("  %u thread%s %10.0f molecules/s\n", threads, threads == 1 ? " " : "s",
+                    static_cast<double>(smiles.size()) / seconds_since(start));
     }
 
     std::printf("Pathological inputs (one run each):\n");

@@ -15,6 +15,7 @@
 #include "canon.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -140,16 +141,23 @@ struct distinct_table {
     uint32_t generation;
 };
 
-bool distinct_table_init(distinct_table &table, int32_t n) {
+// Table bits for n values: at least twice as many slots as values.
+int distinct_table_bits(int32_t n) {
     int bits = 4;
     while ((int64_t{1} << bits) < 2 * static_cast<int64_t>(n)) ++bits;
+    return bits;
+}
+
+bool distinct_table_init(distinct_table &table, int32_t n) {
+    const int bits = distinct_table_bits(n);
     table.mask = (uint64_t{1} << bits) - 1;
     table.shift = 64 - bits;
     table.generation = 0;
     return table.keys.allocate(size_t{1} << bits) && table.marks.allocate(size_t{1} << bits);
 }
 
-int32_t count_distinct_hashed(distinct_table &table, const uint64_t *values, int32_t n) {
+template <typename Table>
+int32_t count_distinct_hashed(Table &table, const uint64_t *values, int32_t n) {
     ++table.generation;
     int32_t classes = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -270,26 +278,37 @@ int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
 }
 
 // Molecules of at most this many atoms refine on arrays of the thread's
-// stack (about 13 KB of them).
+// stack.
 constexpr int32_t SMALL_REFINE_ATOMS = 256;
 
-// The refinement of a small molecule: the adjacency on the stack, classes
-// counted by sorting into `sorted`, the round values alternating between a
+// The refinement of a small molecule: the adjacency and the class-counting
+// table on the stack (about 19 KB in all), the round values alternating between a
 // stack array and `next` (both n entries); the last round's values go into
 // the atoms, as refine_into leaves them.  0, or -2 when a round loses classes.
-int refine_small(molecule_t *mol, int32_t max_rounds, uint64_t *next, uint64_t *sorted) {
+int refine_small(molecule_t *mol, int32_t max_rounds, uint64_t *next) {
     const int32_t n = mol->atom_count;
     uint16_t start[SMALL_REFINE_ATOMS + 1];
     uint16_t neighbor[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
     uint8_t code[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
     uint64_t own[SMALL_REFINE_ATOMS];
+    // The class counts of the rounds, in a table on the stack sized for n.
+    struct {
+        std::array<uint64_t, 2 * SMALL_REFINE_ATOMS> keys;
+        std::array<uint32_t, 2 * SMALL_REFINE_ATOMS> marks;
+        uint64_t mask;
+        int shift;
+        uint32_t generation;
+    } table;
+    const int bits = distinct_table_bits(n);
+    table.mask = (uint64_t{1} << bits) - 1;
+    table.shift = 64 - bits;
+    table.generation = 0;
+    std::fill(table.marks.begin(), table.marks.begin() + (size_t{1} << bits), 0u);
     copy_adjacency(mol, start, neighbor, code);
     for (int32_t i = 0; i < n; ++i) own[i] = mol->atoms[i].invariant;
     uint64_t *values_now = own;
-    const int status = refine_rounds(n, start, neighbor, code, values_now, next, max_rounds, [&](const uint64_t *v) {
-        for (int32_t i = 0; i < n; ++i) sorted[i] = v[i];
-        return count_sorted_distinct(sorted, n);
-    });
+    const int status = refine_rounds(n, start, neighbor, code, values_now, next, max_rounds,
+                                     [&](const uint64_t *v) { return count_distinct_hashed(table, v, n); });
     for (int32_t i = 0; i < n; ++i) mol->atoms[i].invariant = values_now[i];
     return status;
 }
@@ -1522,7 +1541,7 @@ int canon_rank_atoms(canon_state *state) {
         int refined = 0;
         if (n <= SMALL_REFINE_ATOMS && fits_scratch(n, state->scratch_limit)) {
             thread_scratch *scratch = scratch_block();
-            refined = refine_small(mol, n, scratch->canon_invariants, scratch->canon_sorted);
+            refined = refine_small(mol, n, scratch->canon_invariants);
         } else if (fits_scratch(n, state->scratch_limit)) {
             thread_scratch *scratch = scratch_block();
             uint64_t *next = scratch->canon_invariants;
