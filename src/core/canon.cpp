@@ -15,7 +15,6 @@
 #include "canon.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -94,11 +93,6 @@ inline int32_t bond_code(const molecule_t *mol, int32_t bond) {
     }
 }
 
-// Listed neighbours of an atom (the record promises at most MAX_NEIGHBORS).
-int32_t listed(const atom_t &atom) {
-    return std::clamp<int32_t>(atom.degree, 0, MAX_NEIGHBORS);
-}
-
 bool fits_scratch(int64_t count, int32_t scratch_limit) {
     return count <= std::min<int32_t>(scratch_limit, SCRATCH_ATOMS);
 }
@@ -134,30 +128,28 @@ int32_t count_distinct(const molecule_t *mol, uint64_t *sorted) {
 // A slot is in use when its mark equals the current generation, so the
 // table is never cleared between counts.
 struct distinct_table {
-    heap_array<uint64_t> keys;
-    heap_array<uint32_t> marks;
+    uint64_t *keys;
+    uint32_t *marks;  // all zero at the start
     uint64_t mask;
     int shift;
     uint32_t generation;
 };
 
-// Table bits for n values: at least twice as many slots as values.
-int distinct_table_bits(int32_t n) {
-    int bits = 4;
-    while ((int64_t{1} << bits) < 2 * static_cast<int64_t>(n)) ++bits;
-    return bits;
+// Slots for n values: at least twice as many as values, at least 16.
+size_t distinct_table_slots(int32_t n) {
+    size_t slots = 16;
+    while (slots < 2 * static_cast<size_t>(n)) slots *= 2;
+    return slots;
 }
 
-bool distinct_table_init(distinct_table &table, int32_t n) {
-    const int bits = distinct_table_bits(n);
-    table.mask = (uint64_t{1} << bits) - 1;
-    table.shift = 64 - bits;
-    table.generation = 0;
-    return table.keys.allocate(size_t{1} << bits) && table.marks.allocate(size_t{1} << bits);
+// A table over `slots` keys and zeroed marks (distinct_table_slots).
+distinct_table distinct_table_over(uint64_t *keys, uint32_t *marks, size_t slots) {
+    int bits = 0;
+    while ((size_t{1} << bits) < slots) ++bits;
+    return {keys, marks, slots - 1, 64 - bits, 0};
 }
 
-template <typename Table>
-int32_t count_distinct_hashed(Table &table, const uint64_t *values, int32_t n) {
+int32_t count_distinct_hashed(distinct_table &table, const uint64_t *values, int32_t n) {
     ++table.generation;
     int32_t classes = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -190,7 +182,7 @@ void refine_into(molecule_t *mol, uint64_t *next) {
         const atom_t &atom = mol->atoms[i];
         uint64_t values[MAX_NEIGHBORS];
         int32_t count = 0;
-        for (int32_t s = 0; s < listed(atom); ++s) {
+        for (int32_t s = 0; s < listed_degree(atom); ++s) {
             int32_t w = atom.neighbors[s];
             if (w < 0 || w >= n) continue;
             values[count++] = neighbor_value(mol->atoms[w].invariant,
@@ -217,7 +209,7 @@ void copy_adjacency(const molecule_t *mol, Index *start, Index *neighbor, uint8_
     for (int32_t i = 0; i < n; ++i) {
         const atom_t &atom = mol->atoms[i];
         start[i] = static_cast<Index>(entries);
-        for (int32_t s = 0; s < listed(atom); ++s) {
+        for (int32_t s = 0; s < listed_degree(atom); ++s) {
             int32_t w = atom.neighbors[s];
             if (w < 0 || w >= n) continue;
             neighbor[entries] = static_cast<Index>(w);
@@ -264,11 +256,14 @@ int refine_values(const molecule_t *mol, uint64_t *values, int32_t max_rounds) {
     const size_t count = static_cast<size_t>(n);
     heap_array<int32_t> start, neighbor;
     heap_array<uint8_t> code;
-    heap_array<uint64_t> next;
-    distinct_table table;
+    heap_array<uint64_t> next, keys;
+    heap_array<uint32_t> marks;
+    const size_t slots = distinct_table_slots(n);
     if (!start.allocate(count + 1) || !neighbor.allocate(MAX_NEIGHBORS * count) ||
-        !code.allocate(MAX_NEIGHBORS * count) || !next.allocate(count) || !distinct_table_init(table, n))
+        !code.allocate(MAX_NEIGHBORS * count) || !next.allocate(count) || !keys.allocate(slots) ||
+        !marks.allocate(slots))
         return -2;
+    distinct_table table = distinct_table_over(keys.data(), marks.data(), slots);
     copy_adjacency(mol, start.data(), neighbor.data(), code.data());
     uint64_t *values_now = values;
     const int status = refine_rounds(n, start.data(), neighbor.data(), code.data(), values_now, next.data(),
@@ -292,18 +287,11 @@ int refine_small(molecule_t *mol, int32_t max_rounds, uint64_t *next) {
     uint8_t code[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
     uint64_t own[SMALL_REFINE_ATOMS];
     // The class counts of the rounds, in a table on the stack sized for n.
-    struct {
-        std::array<uint64_t, 2 * SMALL_REFINE_ATOMS> keys;
-        std::array<uint32_t, 2 * SMALL_REFINE_ATOMS> marks;
-        uint64_t mask;
-        int shift;
-        uint32_t generation;
-    } table;
-    const int bits = distinct_table_bits(n);
-    table.mask = (uint64_t{1} << bits) - 1;
-    table.shift = 64 - bits;
-    table.generation = 0;
-    std::fill(table.marks.begin(), table.marks.begin() + (size_t{1} << bits), 0u);
+    uint64_t keys[2 * SMALL_REFINE_ATOMS];
+    uint32_t marks[2 * SMALL_REFINE_ATOMS];
+    const size_t slots = distinct_table_slots(n);
+    std::fill(marks, marks + slots, 0u);
+    distinct_table table = distinct_table_over(keys, marks, slots);
     copy_adjacency(mol, start, neighbor, code);
     for (int32_t i = 0; i < n; ++i) own[i] = mol->atoms[i].invariant;
     uint64_t *values_now = own;
@@ -593,7 +581,7 @@ void refine(tie_search &s, int32_t depth) {
         int32_t touched = 0;
         for (int32_t k = 0; k < members; ++k) {
             const atom_t &atom = mol->atoms[s.splitter[k]];
-            for (int32_t slot = 0; slot < listed(atom); ++slot) {
+            for (int32_t slot = 0; slot < listed_degree(atom); ++slot) {
                 int32_t u = atom.neighbors[slot];
                 if (u < 0 || u >= s.n) continue;
                 if (!s.met[u]) {
@@ -702,12 +690,12 @@ void find_twins(tie_search &s) {
         int32_t terminal[MAX_NEIGHBORS];
         int32_t bond_of[MAX_NEIGHBORS];
         int32_t count = 0;
-        for (int32_t slot = 0; slot < listed(centre); ++slot) {
+        for (int32_t slot = 0; slot < listed_degree(centre); ++slot) {
             int32_t u = centre.neighbors[slot];
             int32_t b = centre.neighbor_bonds[slot];
             if (u < 0 || u >= n || b < 0 || b >= mol->bond_count) continue;
             const atom_t &atom = mol->atoms[u];
-            if (listed(atom) != 1 || atom.neighbors[0] != p || mol->bonds[b].direction != 0) continue;
+            if (listed_degree(atom) != 1 || atom.neighbors[0] != p || mol->bonds[b].direction != 0) continue;
             terminal[count] = u;
             bond_of[count] = b;
             ++count;
@@ -721,7 +709,7 @@ void find_twins(tie_search &s) {
     }
     int32_t lone = 0;
     for (int32_t i = 0; i < n; ++i)
-        if (listed(mol->atoms[i]) == 0 && mol->atoms[i].chirality == 0) s.candidate[lone++] = i;
+        if (listed_degree(mol->atoms[i]) == 0 && mol->atoms[i].chirality == 0) s.candidate[lone++] = i;
     auto properties = [mol](int32_t i) {
         const atom_t &a = mol->atoms[i];
         return std::make_tuple(a.element, a.isotope, a.formal_charge, a.explicit_h, a.h_count, a.aromatic);
@@ -762,7 +750,7 @@ int32_t smallest_cycle(tie_search &s, int32_t root, int64_t &budget) {
             if (best <= 2 * level) break;
         }
         const atom_t &atom = mol->atoms[x];
-        for (int32_t slot = 0; slot < listed(atom); ++slot) {
+        for (int32_t slot = 0; slot < listed_degree(atom); ++slot) {
             int32_t y = atom.neighbors[slot];
             if (y < 0 || y >= s.n || y == root) continue;
             --budget;
@@ -931,13 +919,13 @@ bool is_automorphism(tie_search &s, const int32_t *gamma) {
     for (int32_t u = 0; u < n; ++u) {
         const atom_t &a = mol->atoms[u];
         const atom_t &b = mol->atoms[gamma[u]];
-        if (s.initial[u] != s.initial[gamma[u]] || listed(a) != listed(b)) return false;
-        for (int32_t i = 0; i < listed(a); ++i) {
+        if (s.initial[u] != s.initial[gamma[u]] || listed_degree(a) != listed_degree(b)) return false;
+        for (int32_t i = 0; i < listed_degree(a); ++i) {
             int32_t w = a.neighbors[i];
             if (w < 0 || w >= n) return false;
             int32_t label = refine_bond_label(mol, a.neighbor_bonds[i]);
             bool found = false;
-            for (int32_t j = 0; j < listed(b) && !found; ++j)
+            for (int32_t j = 0; j < listed_degree(b) && !found; ++j)
                 found = b.neighbors[j] == gamma[w] && refine_bond_label(mol, b.neighbor_bonds[j]) == label;
             if (!found) return false;
         }
@@ -1037,7 +1025,7 @@ bool texts_follow_symmetry(const tie_search &s) {
                 if (a.neighbors[j] == w) return false;
             const atom_t &other = mol->atoms[w];
             bool listed_back = false;
-            for (int32_t j = 0; j < listed(other) && !listed_back; ++j)
+            for (int32_t j = 0; j < listed_degree(other) && !listed_back; ++j)
                 listed_back = other.neighbors[j] == u && other.neighbor_bonds[j] == bond;
             if (!listed_back) return false;
         }
@@ -1290,7 +1278,7 @@ int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scra
             const int32_t v = stack[top - 1];
             const int32_t parent = top >= 2 ? stack[top - 2] : -1;
             const atom_t &atom = mol->atoms[v];
-            if (slot[v] < listed(atom)) {
+            if (slot[v] < listed_degree(atom)) {
                 const int32_t w = atom.neighbors[slot[v]++];
                 if (w < 0 || w >= n || w == v || w == parent) continue;
                 if (entry[w] < 0) {
@@ -1307,7 +1295,7 @@ int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scra
             low[parent] = std::min(low[parent], low[v]);
             if (low[v] > entry[parent]) {
                 ++counts[parent];
-                for (int32_t k = 0; k < listed(atom); ++k)
+                for (int32_t k = 0; k < listed_degree(atom); ++k)
                     if (atom.neighbors[k] == parent) ++counts[v];
             }
         }
@@ -1315,7 +1303,7 @@ int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scra
     for (int32_t i = 0; i < n; ++i) {
         const atom_t &atom = mol->atoms[i];
         int32_t valid = 0;
-        for (int32_t k = 0; k < listed(atom); ++k) {
+        for (int32_t k = 0; k < listed_degree(atom); ++k) {
             int32_t w = atom.neighbors[k];
             if (w >= 0 && w < n && w != i) ++valid;
         }
@@ -1424,7 +1412,7 @@ uint64_t canon_neighbor_hash(const molecule_t *mol, int32_t atom) {
     const atom_t &a = mol->atoms[atom];
     uint64_t values[MAX_NEIGHBORS];
     int32_t count = 0;
-    for (int32_t s = 0; s < listed(a); ++s) {
+    for (int32_t s = 0; s < listed_degree(a); ++s) {
         int32_t w = a.neighbors[s];
         if (w < 0 || w >= mol->atom_count) continue;
         values[count++] = neighbor_value(mol->atoms[w].invariant,
@@ -1444,12 +1432,12 @@ uint64_t canon_extended_hash(const molecule_t *mol, int32_t atom) {
     int32_t count = 0;
     const atom_t &a = mol->atoms[atom];
     values[count++] = a.invariant;
-    for (int32_t s = 0; s < listed(a); ++s) {
+    for (int32_t s = 0; s < listed_degree(a); ++s) {
         int32_t w = a.neighbors[s];
         if (w < 0 || w >= mol->atom_count) continue;
         const atom_t &b = mol->atoms[w];
         values[count++] = b.invariant;
-        for (int32_t t = 0; t < listed(b); ++t) {
+        for (int32_t t = 0; t < listed_degree(b); ++t) {
             int32_t x = b.neighbors[t];
             if (x < 0 || x >= mol->atom_count || x == atom) continue;
             values[count++] = mol->atoms[x].invariant;

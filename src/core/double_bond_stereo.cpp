@@ -8,11 +8,6 @@
 
 namespace {
 
-bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
-bool valid_bond(const molecule_t *mol, int32_t bond) { return bond >= 0 && bond < mol->bond_count; }
-
-int32_t listed(const atom_t &atom) { return std::clamp(atom.degree, 0, MAX_NEIGHBORS); }
-
 // A double-bond atom's substituents: its listed neighbours other than the
 // double-bond partner, with their bonds.  At most MAX_NEIGHBORS.
 struct substituents {
@@ -24,7 +19,7 @@ struct substituents {
 substituents substituents_of(const molecule_t *mol, int32_t end, int32_t partner) {
     substituents subs{};
     const atom_t &atom = mol->atoms[end];
-    for (int32_t k = 0; k < listed(atom); ++k) {
+    for (int32_t k = 0; k < listed_degree(atom); ++k) {
         const int32_t neighbor = atom.neighbors[k];
         if (!valid_atom(mol, neighbor) || neighbor == end || neighbor == partner) continue;
         subs.atoms[subs.count] = neighbor;
@@ -83,7 +78,7 @@ int32_t reference_flip(const molecule_t *mol, int32_t end, int32_t partner, int3
 // The hydrogens of a double-bond atom: its implicit ones and its plain
 // hydrogen neighbours (no mass number, no other bond).
 bool is_plain_hydrogen(const atom_t &atom) {
-    return atom.element == ELEMENT_H && atom.isotope <= 0 && listed(atom) == 1;
+    return atom.element == ELEMENT_H && atom.isotope <= 0 && listed_degree(atom) == 1;
 }
 
 bool end_is_stereogenic(const molecule_t *mol, const uint64_t *classes, int32_t end, int32_t partner) {
@@ -194,7 +189,7 @@ int32_t other_atom(const bond_t &bond, int32_t atom) { return bond.atom_a == ato
 // Whether any substituent bond of `end` (besides `except`) carries a mark.
 bool has_marked_substituent(const mark_system &s, int32_t end, int32_t except) {
     const atom_t &atom = s.mol->atoms[end];
-    for (int32_t k = 0; k < listed(atom); ++k) {
+    for (int32_t k = 0; k < listed_degree(atom); ++k) {
         const int32_t bond = atom.neighbor_bonds[k];
         if (bond != except && valid_bond(s.mol, bond) && s.marked[bond]) return true;
     }
@@ -210,7 +205,7 @@ bool mark_is_allowed(mark_system &s, int32_t bond) {
         const int32_t configured = s.configured_end[end];
         if (configured >= 0 && configured != bond) {
             const atom_t &atom = s.mol->atoms[end];
-            for (int32_t k = 0; k < listed(atom); ++k) {
+            for (int32_t k = 0; k < listed_degree(atom); ++k) {
                 const int32_t other = atom.neighbor_bonds[k];
                 if (other == bond || other == configured || !valid_bond(s.mol, other) || !s.marked[other]) continue;
                 const uint8_t want = 1 ^ read_from_other(s, bond, end) ^ read_from_other(s, other, end);

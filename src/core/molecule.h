@@ -107,6 +107,16 @@ struct molecule_t {
     uint64_t serial;
 };
 
+// Index checks and the listed-neighbour count for code that walks the
+// records: a record may come from a caller or a rebuild, so an index is
+// checked before it is followed and a degree is read as at most
+// MAX_NEIGHBORS.
+inline bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
+inline bool valid_bond(const molecule_t *mol, int32_t bond) { return bond >= 0 && bond < mol->bond_count; }
+inline int32_t listed_degree(const atom_t &atom) {
+    return atom.degree < 0 ? 0 : (atom.degree > MAX_NEIGHBORS ? MAX_NEIGHBORS : atom.degree);
+}
+
 // Ring entry k of a bond (0 <= k < ring_count).
 inline int32_t bond_ring(const bond_t *bond, int k) {
     return k < BOND_RINGS_INLINE ? bond->rings_inline[k]

@@ -26,8 +26,6 @@ bool is_single(int32_t type) {
     return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN || type == BOND_EXPLICIT_SINGLE;
 }
 
-bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
-
 const sanitize_options &options_or_default(const sanitize_options *options) {
     return options != nullptr ? *options : sanitize_options_default;
 }
@@ -355,7 +353,7 @@ int kekulize_in_canonical_order(molecule_t *mol, const sanitize_options &opts) {
         while (head < reached) {
             const atom_t &atom = mol->atoms[queue[head++]];
             const int32_t first_new = reached;
-            for (int k = 0; k < std::clamp(atom.degree, 0, MAX_NEIGHBORS); ++k) {
+            for (int k = 0; k < listed_degree(atom); ++k) {
                 const int32_t other = aromatic_neighbour(atom, k);
                 if (other < 0 || position[other] >= 0) continue;
                 position[other] = reached;

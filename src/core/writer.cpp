@@ -57,11 +57,6 @@ struct run_arrays {
     const int32_t *mark_direction = nullptr;
 };
 
-bool valid_atom(const molecule_t *mol, int32_t atom) { return atom >= 0 && atom < mol->atom_count; }
-bool valid_bond(const molecule_t *mol, int32_t bond) { return bond >= 0 && bond < mol->bond_count; }
-
-int32_t listed_degree(const atom_t &atom) { return std::clamp(atom.degree, 0, MAX_NEIGHBORS); }
-
 int32_t flipped_direction(int32_t direction) { return direction == BOND_UP ? BOND_DOWN : BOND_UP; }
 
 // ---------------------------------------------------------------- output text
