@@ -4,7 +4,8 @@
 # from a seed corpus drawn from the data sets and the saved regression
 # inputs.  With FUZZ_RUNS set, each target instead runs that many inputs
 # from the random seed FUZZ_SEED (default 1), so that the run can be
-# repeated exactly (CI does this; a timed run explores anew each time).  Fails when any target reports (crash, leak, undefined behaviour,
+# repeated exactly (CI does this; a timed run explores anew each time).
+# Fails when any target reports (crash, leak, undefined behaviour,
 # timeout, memory limit); the report is printed and the failing input is
 # left in build/fuzz/artifacts/.  Once fixed, such an input is kept,
 # minimized, in tests/data/regressions/<target>-<short description>, which
