@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "canon.h"
+#include "molecule.h"
 #include "zaret.h"
 
 inline constexpr int SCRATCH_ATOMS = 1024;
@@ -17,6 +18,22 @@ struct result_block {
     uint64_t molecule_serial;
     descriptor_value_t values[N];
 };
+
+// Makes `block` hold the values of `mol` (not null): a block already
+// computed from this molecule is kept; otherwise it is first marked as
+// belonging to no molecule, then `compute(mol, values)` fills it, and only a
+// computation that returns 0 tags it with the molecule's serial.  Returns 0,
+// or what the failed computation returned (the block then stays unowned, so
+// the next request computes again).
+template <int N, typename Compute>
+int refresh_result_block(result_block<N> &block, const molecule_t *mol, Compute &&compute) {
+    if (mol->serial != 0 && block.molecule_serial == mol->serial) return 0;
+    block.molecule_serial = 0;
+    const int status = compute(mol, block.values);
+    if (status != 0) return status;
+    block.molecule_serial = mol->serial;
+    return 0;
+}
 
 struct thread_scratch {
     // ring perception

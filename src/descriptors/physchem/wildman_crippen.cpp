@@ -35,16 +35,6 @@ int neighbor_bond_type(const molecule_t *mol, const atom_t *atom, int slot) {
     return mol->bonds[atom->neighbor_bonds[slot]].type;
 }
 
-// 64 bits: a bracket may give an atom up to INT32_MAX hydrogens, and the
-// hydrogen neighbours come on top.
-int64_t total_hydrogens(const molecule_t *mol, const atom_t *atom) {
-    int64_t hydrogens = atom->h_count;
-    for (int k = 0; k < atom->degree; ++k) {
-        if (neighbor(mol, atom, k).element == ELEMENT_H) ++hydrogens;
-    }
-    return hydrogens;
-}
-
 int count_bonds_of_type(const molecule_t *mol, const atom_t *atom, int type) {
     int count = 0;
     for (int k = 0; k < atom->degree; ++k) {
@@ -150,25 +140,14 @@ struct logp_counts {
 
 bool is_nitrogen_or_oxygen(int element) { return element == ELEMENT_N || element == ELEMENT_O; }
 
-// A plain single bond (type BOND_SINGLE exactly: "/" and "\" bonds do not
-// count) outside every ring, between two non-hydrogen atoms that each have
-// at least two heavy neighbours.
+}  // namespace
+
 bool is_rotatable_bond(const molecule_t *mol, const bond_t &bond) {
     if (bond.type != BOND_SINGLE || bond.in_ring) return false;
     const atom_t &a = mol->atoms[bond.atom_a];
     const atom_t &b = mol->atoms[bond.atom_b];
     if (a.element == ELEMENT_H || b.element == ELEMENT_H) return false;
     return count_heavy_neighbors(mol, &a) >= 2 && count_heavy_neighbors(mol, &b) >= 2;
-}
-
-}  // namespace
-
-int count_heavy_neighbors(const molecule_t *mol, const atom_t *atom) {
-    int count = 0;
-    for (int k = 0; k < atom->degree; ++k) {
-        if (neighbor(mol, atom, k).element != ELEMENT_H) ++count;
-    }
-    return count;
 }
 
 int count_heavy_hetero_neighbors(const molecule_t *mol, const atom_t *atom) {

@@ -10,14 +10,17 @@
 #include <array>
 
 #include "core/molecule.h"
+#include "descriptors/atom_environment.h"
 
 inline constexpr int WILDMAN_CRIPPEN_TYPE_COUNT = 66;  // index = type; 0 is never assigned
 
 // logP contribution of each atom type (wildman_crippen_tables.cpp).
 extern const std::array<double, WILDMAN_CRIPPEN_TYPE_COUNT> wildman_crippen_contributions;
 
-// Listed neighbours that are not hydrogen atoms.
-int count_heavy_neighbors(const molecule_t *mol, const atom_t *atom);
+// A plain single bond (type BOND_SINGLE exactly: "/" and "\" bonds do not
+// count) outside every ring, between two non-hydrogen atoms that each have
+// at least two heavy neighbours (count_heavy_neighbors, atom_environment.h).
+bool is_rotatable_bond(const molecule_t *mol, const bond_t &bond);
 // Listed neighbours that are neither carbon nor hydrogen ("*" counts as hetero).
 int count_heavy_hetero_neighbors(const molecule_t *mol, const atom_t *atom);
 

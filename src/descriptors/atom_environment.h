@@ -1,0 +1,30 @@
+// What many descriptor families read of one atom's neighbourhood: its total
+// hydrogens and its heavy neighbours.  One definition serves every family.
+#pragma once
+
+#include <cstdint>
+
+#include "core/elements.h"
+#include "core/molecule.h"
+
+// The atom's h_count plus its listed hydrogen neighbours, in 64 bits: a
+// bracket may give an atom up to INT32_MAX hydrogens, and the hydrogen
+// neighbours come on top.
+inline int64_t total_hydrogens(const molecule_t *mol, const atom_t *atom) {
+    int64_t hydrogens = atom->h_count;
+    const int32_t listed = listed_degree(*atom);
+    for (int k = 0; k < listed; ++k) {
+        if (mol->atoms[atom->neighbors[k]].element == ELEMENT_H) ++hydrogens;
+    }
+    return hydrogens;
+}
+
+// Listed neighbours that are not hydrogen atoms (the atom's heavy degree).
+inline int count_heavy_neighbors(const molecule_t *mol, const atom_t *atom) {
+    int count = 0;
+    const int32_t listed = listed_degree(*atom);
+    for (int k = 0; k < listed; ++k) {
+        if (mol->atoms[atom->neighbors[k]].element != ELEMENT_H) ++count;
+    }
+    return count;
+}
