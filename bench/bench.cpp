@@ -93,6 +93,9 @@ void report(const char *what, double us) { std::printf("  %-44s %10.2f us/molecu
 }  // namespace
 
 int main() {
+    // BENCH_DESCRIPTORS_ONLY=1: only the descriptor lines and the descriptors
+    // of the pathological inputs (the core lines take about two minutes).
+    const bool descriptors_only = std::getenv("BENCH_DESCRIPTORS_ONLY") != nullptr;
     std::vector<std::string> smiles = read_smiles("logp_opera.csv");
     std::vector<std::string> logd = read_smiles("logd74_lipophilicity.csv");
     smiles.insert(smiles.end(), logd.begin(), logd.end());
@@ -104,6 +107,9 @@ int main() {
     std::printf("%zu SMILES, %zu parsed\n", smiles.size(), molecules.size());
     descriptors_init();
 
+    sanitize_flags_t standard = SANITIZE_NONE;
+    sanitize_parse_flags("standard", &standard);
+    if (!descriptors_only) {
     std::printf("Core (one thread):\n");
     report("parse with perception", per_item_us<std::string>(smiles, [](const std::string &s) {
                molecule_free(smiles_to_molecule(s.c_str(), nullptr, 0));
@@ -111,8 +117,6 @@ int main() {
     report("canonical SMILES from text", per_item_us<std::string>(smiles, [](const std::string &s) {
                std::free(smiles_canonicalize(s.c_str(), nullptr, nullptr, 0));
            }));
-    sanitize_flags_t standard = SANITIZE_NONE;
-    sanitize_parse_flags("standard", &standard);
     report("sanitize, standard flags", per_item_us<std::string>(smiles, [&](const std::string &s) {
                std::free(smiles_sanitize(s.c_str(), standard, nullptr, 0));
            }));
@@ -122,6 +126,7 @@ int main() {
     counting = false;
     std::printf("  %-44s %10.1f KB/molecule\n", "heap bytes requested by a parse",
                 static_cast<double>(bytes_requested.load()) / 1024.0 / static_cast<double>(smiles.size()));
+    }
 
     std::printf("Descriptors (one thread, %d registered):\n", descriptor_count());
     static descriptor_value_t values[DESCRIPTOR_REGISTRY_CAPACITY];
@@ -153,8 +158,21 @@ int main() {
         report(label, us);
     }
 
+    // What descriptors_compute_all pays for each batch family: one call of
+    // its batch routine per molecule.
+    for (const batch_family &family : descriptor_batch_families()) {
+        static descriptor_value_t batch[DESCRIPTOR_BATCH_SIZE];
+        double us = per_item_us<molecule_t *>(molecules, [&](molecule_t *const &m) {
+            family.compute_batch(m, batch);
+        }, 0.3);
+        char label[160];
+        std::snprintf(label, sizeof label, "batch routine of category %d", family.category);
+        report(label, us);
+    }
+
     // The library itself, without an interpreter lock: each thread takes
     // every k-th text, so all threads see the same mix of molecules.
+    if (!descriptors_only) {
     std::printf("Canonical SMILES from text, several threads:\n");
     for (unsigned threads : {1u, 2u, 4u, 8u}) {
         const auto start = clock_type::now();
@@ -167,6 +185,8 @@ int main() {
         for (std::thread &worker : pool) worker.join();
         std::printf("  %u thread%s %10.0f molecules/s\n", threads, threads == 1 ? " " : "s",
                     static_cast<double>(smiles.size()) / seconds_since(start));
+    }
+
     }
 
     std::printf("Pathological inputs (one run each):\n");
@@ -189,14 +209,14 @@ int main() {
         molecule_t *mol = smiles_to_molecule(p.text.c_str(), nullptr, 0);
         double parse_s = seconds_since(start);
         start = clock_type::now();
-        char *written = mol != nullptr ? molecule_to_canonical_smiles(mol, nullptr) : nullptr;
+        char *written = mol != nullptr && !descriptors_only ? molecule_to_canonical_smiles(mol, nullptr) : nullptr;
         double canon_s = seconds_since(start);
         std::free(written);
         start = clock_type::now();
         if (mol != nullptr) descriptors_compute_all(mol, names, values, DESCRIPTOR_REGISTRY_CAPACITY);
         double desc_s = seconds_since(start);
         start = clock_type::now();
-        std::free(smiles_sanitize(p.text.c_str(), standard, nullptr, 0));
+        if (!descriptors_only) std::free(smiles_sanitize(p.text.c_str(), standard, nullptr, 0));
         double sanitize_s = seconds_since(start);
         std::printf("  %-34s parse %.3f s, canonical %.3f s, descriptors %.3f s, sanitize %.3f s\n",
                     p.name, parse_s, canon_s, desc_s, sanitize_s);
