@@ -64,6 +64,9 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
+    result_block<18> ring_counts;
+    result_block<34> constitutional;
+    result_block<40> framework;
 };
 
 // The calling thread's block (zero when the thread first touches it).

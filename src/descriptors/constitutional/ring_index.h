@@ -67,22 +67,51 @@ inline int32_t rings_holding_atom(const molecule_t *mol, const atom_ring_index &
     return count;
 }
 
-// The smallest ring index that holds both atoms, or -1 when none does.
-inline int32_t first_ring_holding_both(const molecule_t *mol, const atom_ring_index &index, int32_t a,
-                                       int32_t b) {
+// Calls visit(ring index) for each ring holding both atoms, ascending, until
+// visit returns false.
+template <typename Visit>
+void for_each_ring_holding_both(const molecule_t *mol, const atom_ring_index &index, int32_t a, int32_t b,
+                                Visit &&visit) {
     if (index.built) {
         const int32_t *pa = index.rings.data() + index.start[a];
         const int32_t *ea = pa + index.length[a];
         const int32_t *pb = index.rings.data() + index.start[b];
         const int32_t *eb = pb + index.length[b];
         while (pa != ea && pb != eb) {
-            if (*pa == *pb) return *pa;
-            if (*pa < *pb) ++pa; else ++pb;
+            if (*pa == *pb) {
+                if (!visit(*pa)) return;
+                ++pa;
+                ++pb;
+            } else if (*pa < *pb) {
+                ++pa;
+            } else {
+                ++pb;
+            }
         }
-        return -1;
+        return;
     }
     for (int32_t r = 0; r < mol->ring_count; ++r) {
-        if (ring_lists_atom(mol->rings[r], a) && ring_lists_atom(mol->rings[r], b)) return r;
+        if (ring_lists_atom(mol->rings[r], a) && ring_lists_atom(mol->rings[r], b) && !visit(r)) return;
     }
-    return -1;
+}
+
+// The smallest ring index that holds both atoms, or -1 when none does.
+inline int32_t first_ring_holding_both(const molecule_t *mol, const atom_ring_index &index, int32_t a,
+                                       int32_t b) {
+    int32_t found = -1;
+    for_each_ring_holding_both(mol, index, a, b, [&](int32_t r) {
+        found = r;
+        return false;
+    });
+    return found;
+}
+
+// The smallest ring index that holds `atom`, or -1 when none does.
+inline int32_t first_ring_holding_atom(const molecule_t *mol, const atom_ring_index &index, int32_t atom) {
+    int32_t found = -1;
+    for_each_ring_of_atom(mol, index, atom, [&](int32_t r) {
+        found = r;
+        return false;
+    });
+    return found;
 }

@@ -51,14 +51,14 @@ constexpr registration_step registration_order[] = {
     // family_step(27, register_walk_descriptors),
     // family_step(28, register_estate_sum_descriptors),
     // family_step(29, register_eta_descriptors),
-    // family_step(30, register_ring_count_descriptors),
+    family_step(30, register_ring_count_descriptors),
     // family_step(31, register_cpsa_descriptors),
     // family_step(32, register_bcut_set2_descriptors),
     // family_step(33, register_distribution_descriptors),
     // family_step(34, register_aromatic_descriptors),
     // family_step(35, register_extended_pair_descriptors),
-    // family_step(36, register_framework_descriptors),
-    // family_step(37, register_constitutional_descriptors),
+    family_step(36, register_framework_descriptors),
+    family_step(37, register_constitutional_descriptors),
 };
 
 constexpr bool steps_ascend() {
