@@ -11,6 +11,7 @@
 #include "descriptors/constitutional/constitutional.h"
 
 #include "core/elements.h"
+#include "core/heap_array.h"
 #include "core/molecule.h"
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
@@ -108,8 +109,8 @@ void count_atom_classes(const atom_t &atom, std::array<int64_t, CONST_SLOTS> &n)
     if (ip.present && ip.ev < 10.0) ++n[SLOT_LOW_IP];
 }
 
-void count_bond_classes(const molecule_t *mol, const atom_ring_index &index, const bond_t &bond,
-                        std::array<int64_t, CONST_SLOTS> &n) {
+void count_bond_classes(const molecule_t *mol, const atom_ring_index &index, const int32_t *heavy_degree,
+                        const bond_t &bond, std::array<int64_t, CONST_SLOTS> &n) {
     const atom_t &a = mol->atoms[bond.atom_a];
     const atom_t &b = mol->atoms[bond.atom_b];
     // A difference of exactly 0.5 counts as non-polar.
@@ -119,17 +120,19 @@ void count_bond_classes(const molecule_t *mol, const atom_ring_index &index, con
         ++n[SLOT_NONPOLAR_BONDS];
     }
     if (a.element == ELEMENT_C && b.element == ELEMENT_C) ++n[SLOT_CARBON_ONLY_BONDS]; else ++n[SLOT_HETERO_BONDS];
-    const int32_t shared = rings_sharing(mol, index, bond.atom_a, bond.atom_b, 2);
+    const int32_t shared = mol->ring_count == 0 ? 0 : rings_sharing(mol, index, bond.atom_a, bond.atom_b, 2);
     if (bond.type == BOND_DOUBLE) ++n[shared > 0 ? SLOT_RING_DOUBLE_BONDS : SLOT_CHAIN_DOUBLE_BONDS];
     // The flag marks a bond written between aromatic atoms; perception
     // does not set it, so a Kekule ring adds nothing here.
     if (bond.aromatic) ++n[SLOT_CONJUGATED_BONDS];
     if (bond.type == BOND_SINGLE && !bond.aromatic && shared > 0) ++n[SLOT_ROTATABLE_IN_RING];
     if (shared > 1) ++n[SLOT_MULTI_RING_BONDS];
-    if (shared == 0 && in_tested_ring(mol, index, bond.atom_a) && in_tested_ring(mol, index, bond.atom_b))
+    if (shared == 0 && in_tested_ring(mol, index, bond.atom_a) &&
+        in_tested_ring(mol, index, bond.atom_b)) {
         ++n[SLOT_BRIDGING_BONDS];
-    const int heavy_a = count_heavy_neighbors(mol, &a);
-    const int heavy_b = count_heavy_neighbors(mol, &b);
+    }
+    const int32_t heavy_a = heavy_degree[bond.atom_a];
+    const int32_t heavy_b = heavy_degree[bond.atom_b];
     if (heavy_a == 1 || heavy_b == 1) ++n[SLOT_TERMINAL_BONDS];
     if (heavy_a >= 3 || heavy_b >= 3) ++n[SLOT_BRANCH_BONDS];
 }
@@ -220,16 +223,23 @@ bool atoms_share_ring(const molecule_t *mol, int32_t a, int32_t b) {
 int constitutional_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
     atom_ring_index index;
-    build_atom_ring_index(mol, index);  // without it the ring tests scan the rings
+    // Without the index the ring tests scan the ring records.
+    if (mol->ring_count > 0) build_atom_ring_index(mol, index);
+    std::array<int32_t, 256> small_degrees;
+    working_array<int32_t> heavy_degree;
+    if (!heavy_degree.acquire(small_degrees.data(), small_degrees.size(), static_cast<size_t>(mol->atom_count))) {
+        return ZARET_ERROR_MEMORY;
+    }
     std::array<int64_t, CONST_SLOTS> n{};
     for (int32_t i = 0; i < mol->atom_count; ++i) {
+        heavy_degree[i] = count_heavy_neighbors(mol, &mol->atoms[i]);
         if (mol->atoms[i].element != ELEMENT_H) count_atom_classes(mol->atoms[i], n);
     }
     for (int32_t b = 0; b < mol->bond_count; ++b) {
         const bond_t &bond = mol->bonds[b];
         if (!valid_atom(mol, bond.atom_a) || !valid_atom(mol, bond.atom_b)) continue;
         if (mol->atoms[bond.atom_a].element == ELEMENT_H || mol->atoms[bond.atom_b].element == ELEMENT_H) continue;
-        count_bond_classes(mol, index, bond, n);
+        count_bond_classes(mol, index, heavy_degree.data, bond, n);
     }
     for (int32_t i = 0; i < mol->atom_count; ++i) count_environment(mol, mol->atoms[i], n);
     for (int k = 0; k < CONST_SLOTS; ++k) values[k].d = static_cast<double>(n[k]);
@@ -241,7 +251,8 @@ namespace {
 const descriptor_value_t *constitutional_cache_refresh(const molecule_t *mol, int *status) {
     result_block<CONST_SLOTS> &block = scratch_block()->constitutional;
     *status = refresh_result_block(block, mol, [](const molecule_t *m, descriptor_value_t *values) {
-        return constitutional_descriptors_compute_batch(m, values) == CONST_SLOTS ? 0 : -1;
+        const int result = constitutional_descriptors_compute_batch(m, values);
+        return result == CONST_SLOTS ? 0 : (result < 0 ? result : -1);
     });
     return *status == 0 ? block.values : nullptr;
 }

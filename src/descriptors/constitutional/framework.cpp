@@ -139,7 +139,8 @@ int framework_compute_all(const molecule_t *mol, descriptor_value_t *values) {
     if (heavy == 0) return FRAMEWORK_SLOTS;
 
     atom_ring_index index;
-    build_atom_ring_index(mol, index);  // without it the ring tests scan the rings
+    // Without the index the ring tests scan the ring records.
+    if (mol->ring_count > 0) build_atom_ring_index(mol, index);
     const int32_t rings = mol->ring_count < RING_LIMIT ? mol->ring_count : RING_LIMIT;
     auto ring_atom = [&](int32_t atom) {
         const int32_t first = first_ring_holding_atom(mol, index, atom);
