@@ -67,6 +67,9 @@ struct thread_scratch {
     result_block<18> ring_counts;
     result_block<34> constitutional;
     result_block<40> framework;
+    result_block<30> graph_theory;
+    result_block<36> walk_counts;
+    result_block<24> zagreb;
 };
 
 // The calling thread's block (zero when the thread first touches it).

@@ -1,0 +1,237 @@
+// Walk and path counts of the heavy-atom graph: molecular walk counts of 1
+// to 10 bonds, self-returning walks of 2 to 6 bonds, simple paths of 1 to 7
+// bonds, and values derived from them.  Graphs of more than 128 heavy atoms
+// give 0 everywhere; paths are counted only up to 64 heavy atoms.
+//
+// Every count is an integer below 2^53, so walks are counted exactly in
+// 64-bit integers by repeated products of the adjacency with a vector, and
+// simple paths by one bounded depth-first search per start atom that counts
+// all lengths at once: the same values as dense matrix powers and one
+// search per length.
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include "core/elements.h"
+#include "core/heap_array.h"
+#include "core/molecule.h"
+#include "core/scratch.h"
+#include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
+#include "descriptors/topological/heavy_graph.h"
+
+namespace {
+
+constexpr int WALK_SLOTS = 36;
+constexpr int32_t MAX_WALK_ATOMS = 128;
+constexpr int32_t MAX_PATH_ATOMS = 64;
+constexpr int LONGEST_WALK = 10;
+constexpr int LONGEST_SELF_RETURNING_WALK = 6;
+constexpr int LONGEST_PATH = 7;
+
+enum walk_slot : int {
+    SLOT_MWC1 = 0,          // MWC1..MWC10: slots 0..9
+    SLOT_SRW2 = 10,         // SRW2..SRW6: slots 10..14
+    SLOT_PATH1 = 15,        // PathCount1..7: slots 15..21
+    SLOT_TOTAL_MWC = 22,
+    SLOT_WEIGHTED_MWC,
+    SLOT_AVERAGE_WALK_LENGTH,
+    SLOT_MWC_RATIO,
+    SLOT_MWC_SQRT,
+    SLOT_HAS_3_CYCLE,       // Has3Cycle..Has6Cycle: slots 27..30
+    SLOT_MWC2_PER_ATOM = 31,
+    SLOT_MWC3_PER_ATOM,
+    SLOT_MWC_PER_ATOM,
+    SLOT_LOG_MWC2,
+    SLOT_LOG_TOTAL_MWC,
+};
+
+int walk_compute_all(const molecule_t *mol, double *values) {
+    for (int k = 0; k < WALK_SLOTS; ++k) values[k] = 0.0;
+    heavy_graph graph;
+    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const int32_t n = graph.count;
+    if (n == 0 || n > MAX_WALK_ATOMS) return ZARET_OK;
+
+    // The adjacency from the bond records: a second record between the same
+    // two atoms adds nothing, and bond type plays no part.
+    std::array<std::bitset<MAX_WALK_ATOMS>, MAX_WALK_ATOMS> bonded;
+    for (int32_t b = 0; b < mol->bond_count; ++b) {
+        const bond_t &bond = mol->bonds[b];
+        const int32_t i = valid_atom(mol, bond.atom_a) ? heavy_position(graph, bond.atom_a) : -1;
+        const int32_t j = valid_atom(mol, bond.atom_b) ? heavy_position(graph, bond.atom_b) : -1;
+        if (i < 0 || j < 0) continue;
+        bonded[i].set(static_cast<size_t>(j));
+        bonded[j].set(static_cast<size_t>(i));
+    }
+    // Row-ordered neighbour lists: at most n entries each (a self-bond record
+    // puts an atom on its own row, as it sets the diagonal).
+    size_t entries = 0;
+    for (int32_t i = 0; i < n; ++i) entries += bonded[i].count();
+    std::array<int32_t, 16 * MAX_WALK_ATOMS> small_neighbour;
+    working_array<int32_t> neighbour;
+    if (!neighbour.acquire(small_neighbour.data(), small_neighbour.size(), entries)) return ZARET_ERROR_MEMORY;
+    std::array<int32_t, MAX_WALK_ATOMS + 1> start{};
+    int32_t filled = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        start[i] = filled;
+        for (int32_t j = 0; j < n; ++j) {
+            if (bonded[i].test(static_cast<size_t>(j))) neighbour[filled++] = j;
+        }
+    }
+    start[n] = filled;
+
+    // MWC k = 1^T A^k 1: walks of k bonds ending at each atom, one vector product per length.
+    std::array<int64_t, LONGEST_WALK + 1> mwc{};
+    std::array<int64_t, MAX_WALK_ATOMS> walks, next;
+    walks.fill(1);
+    for (int k = 1; k <= LONGEST_WALK; ++k) {
+        int64_t sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            int64_t w = 0;
+            for (int32_t e = start[i]; e < start[i + 1]; ++e) w += walks[neighbour[e]];
+            next[i] = w;
+            sum += w;
+        }
+        walks = next;
+        mwc[k] = sum;
+    }
+    // SRW k = trace of A^k: closed walks from each start atom.
+    std::array<int64_t, LONGEST_SELF_RETURNING_WALK + 1> srw{};
+    for (int32_t s = 0; s < n; ++s) {
+        walks.fill(0);
+        walks[s] = 1;
+        for (int k = 1; k <= LONGEST_SELF_RETURNING_WALK; ++k) {
+            for (int32_t i = 0; i < n; ++i) {
+                int64_t w = 0;
+                for (int32_t e = start[i]; e < start[i + 1]; ++e) w += walks[neighbour[e]];
+                next[i] = w;
+            }
+            walks = next;
+            srw[k] += walks[s];
+        }
+    }
+    // Simple paths: a depth-first search to LONGEST_PATH bonds from every
+    // start finds each path once from each end.
+    std::array<int64_t, LONGEST_PATH + 1> path_ends{};
+    if (n <= MAX_PATH_ATOMS) {
+        std::bitset<MAX_PATH_ATOMS> visited;
+        std::array<int32_t, LONGEST_PATH + 1> stack_atom, stack_edge;
+        for (int32_t s = 0; s < n; ++s) {
+            visited.reset();
+            visited.set(static_cast<size_t>(s));
+            int depth = 0;
+            stack_atom[0] = s;
+            stack_edge[0] = start[s];
+            while (depth >= 0) {
+                const int32_t atom = stack_atom[depth];
+                if (depth == LONGEST_PATH || stack_edge[depth] == start[atom + 1]) {
+                    visited.reset(static_cast<size_t>(atom));
+                    --depth;
+                    continue;
+                }
+                const int32_t j = neighbour[stack_edge[depth]++];
+                if (visited.test(static_cast<size_t>(j))) continue;
+                visited.set(static_cast<size_t>(j));
+                ++depth;
+                ++path_ends[depth];
+                stack_atom[depth] = j;
+                stack_edge[depth] = start[j];
+            }
+        }
+    }
+
+    for (int k = 1; k <= LONGEST_WALK; ++k) values[SLOT_MWC1 + k - 1] = static_cast<double>(mwc[k]);
+    for (int k = 2; k <= LONGEST_SELF_RETURNING_WALK; ++k) values[SLOT_SRW2 + k - 2] = static_cast<double>(srw[k]);
+    if (n <= MAX_PATH_ATOMS) {
+        // One bond: the bonded pairs, half the sum of the matrix entries.
+        values[SLOT_PATH1] = static_cast<double>(mwc[1] / 2);
+        for (int k = 2; k <= LONGEST_PATH; ++k) values[SLOT_PATH1 + k - 1] = static_cast<double>(path_ends[k] / 2);
+    }
+    double total = 0.0, weighted = 0.0, length_weighted = 0.0;
+    for (int k = 1; k <= LONGEST_WALK; ++k) {
+        const double w = static_cast<double>(mwc[k]);
+        total += w;
+        weighted += w / k;
+        length_weighted += k * w;
+    }
+    const double mwc1 = static_cast<double>(mwc[1]), mwc2 = static_cast<double>(mwc[2]);
+    const double mwc3 = static_cast<double>(mwc[3]), atoms = static_cast<double>(n);
+    values[SLOT_TOTAL_MWC] = total;
+    values[SLOT_WEIGHTED_MWC] = weighted;
+    values[SLOT_AVERAGE_WALK_LENGTH] = total > 0.0 ? length_weighted / total : 0.0;
+    values[SLOT_MWC_RATIO] = mwc2 > 0.0 ? mwc3 / mwc2 : 0.0;
+    values[SLOT_MWC_SQRT] = mwc1 > 0.0 ? std::sqrt(mwc2 / mwc1) : 0.0;
+    for (int k = 3; k <= LONGEST_SELF_RETURNING_WALK; ++k) values[SLOT_HAS_3_CYCLE + k - 3] = srw[k] > 0 ? 1.0 : 0.0;
+    values[SLOT_MWC2_PER_ATOM] = mwc2 / atoms;
+    values[SLOT_MWC3_PER_ATOM] = mwc3 / atoms;
+    values[SLOT_MWC_PER_ATOM] = total / atoms;
+    values[SLOT_LOG_MWC2] = mwc2 > 0.0 ? std::log(mwc2 + 1.0) : 0.0;
+    values[SLOT_LOG_TOTAL_MWC] = total > 0.0 ? std::log(total + 1.0) : 0.0;
+    return ZARET_OK;
+}
+
+int walk_values(const molecule_t *mol, descriptor_value_t *values) {
+    std::array<double, WALK_SLOTS> doubles;
+    const int status = walk_compute_all(mol, doubles.data());
+    if (status != ZARET_OK) return status;
+    for (int k = 0; k < WALK_SLOTS; ++k) values[k].d = doubles[k];
+    return ZARET_OK;
+}
+
+const descriptor_value_t *walk_cache_refresh(const molecule_t *mol, int *status) {
+    result_block<WALK_SLOTS> &block = scratch_block()->walk_counts;
+    *status = refresh_result_block(block, mol, walk_values);
+    return *status == 0 ? block.values : nullptr;
+}
+
+template <int Slot>
+constexpr family_row walk_row(const char *name, const char *description) {
+    return {name, description, 2, DESC_VALUE_DOUBLE, compute_from_block<walk_cache_refresh, Slot>};
+}
+
+constexpr family_row family[] = {
+    walk_row<0>("MWC1", "Molecular walk count length 1"),
+    walk_row<1>("MWC2", "Molecular walk count length 2"),
+    walk_row<2>("MWC3", "Molecular walk count length 3"),
+    walk_row<3>("MWC4", "Molecular walk count length 4"),
+    walk_row<4>("MWC5", "Molecular walk count length 5"),
+    walk_row<5>("MWC6", "Molecular walk count length 6"),
+    walk_row<6>("MWC7", "Molecular walk count length 7"),
+    walk_row<7>("MWC8", "Molecular walk count length 8"),
+    walk_row<8>("MWC9", "Molecular walk count length 9"),
+    walk_row<9>("MWC10", "Molecular walk count length 10"),
+    walk_row<10>("SRW2", "Self-returning walks length 2"),
+    walk_row<11>("SRW3", "Self-returning walks length 3"),
+    walk_row<12>("SRW4", "Self-returning walks length 4"),
+    walk_row<13>("SRW5", "Self-returning walks length 5"),
+    walk_row<14>("SRW6", "Self-returning walks length 6"),
+    walk_row<15>("PathCount1", "Simple paths of length 1"),
+    walk_row<16>("PathCount2", "Simple paths of length 2"),
+    walk_row<17>("PathCount3", "Simple paths of length 3"),
+    walk_row<18>("PathCount4", "Simple paths of length 4"),
+    walk_row<19>("PathCount5", "Simple paths of length 5"),
+    walk_row<20>("PathCount6", "Simple paths of length 6"),
+    walk_row<21>("PathCount7", "Simple paths of length 7"),
+    walk_row<22>("TotalMWC", "Total molecular walk count"),
+    walk_row<23>("WeightedMWC", "Length-weighted walk count"),
+    walk_row<24>("AvgWalkLength", "Average walk length"),
+    walk_row<25>("MWC_Ratio", "MWC3/MWC2 ratio"),
+    walk_row<26>("MWC_Sqrt", "sqrt(MWC2/MWC1)"),
+    walk_row<27>("Has3Cycle", "Contains 3-membered cycle"),
+    walk_row<28>("Has4Cycle", "Contains 4-membered cycle"),
+    walk_row<29>("Has5Cycle", "Contains 5-membered cycle"),
+    walk_row<30>("Has6Cycle", "Contains 6-membered cycle"),
+    walk_row<31>("MWC2_PerAtom", "MWC2 per heavy atom"),
+    walk_row<32>("MWC3_PerAtom", "MWC3 per heavy atom"),
+    walk_row<33>("MWC_PerAtom", "Total MWC per heavy atom"),
+    walk_row<34>("LogMWC2", "Log of MWC2+1"),
+    walk_row<35>("LogTotalMWC", "Log of total MWC+1"),
+};
+static_assert(std::size(family) == WALK_SLOTS);
+
+}  // namespace
+
+void register_walk_descriptors() { register_family_rows(family); }
