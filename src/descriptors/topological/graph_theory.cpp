@@ -165,6 +165,10 @@ int64_t girth_of(const heavy_graph &graph, int32_t limit, int32_t *distance, int
         queue[tail++] = root;
         while (head < tail) {
             const int32_t b = queue[head++];
+            // A cycle met from here on is at least 2 dist(b) long (atoms leave
+            // the queue in distance order): none can beat the best, or the limit.
+            const int64_t shortest_ahead = 2 * int64_t{distance[b]};
+            if (shortest_ahead >= best || shortest_ahead > limit) break;
             for (int32_t e = graph.start[b]; e < graph.start[b + 1]; ++e) {
                 const int32_t y = graph.neighbors[e];
                 if (distance[y] < 0) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "core/elements.h"
 #include "core/heap_array.h"
@@ -56,61 +57,66 @@ int walk_compute_all(const molecule_t *mol, double *values) {
     if (n == 0 || n > MAX_WALK_ATOMS) return ZARET_OK;
 
     // The adjacency from the bond records: a second record between the same
-    // two atoms adds nothing, and bond type plays no part.
+    // two atoms adds nothing, and bond type plays no part.  Neighbour order
+    // does not change any count.
     std::array<std::bitset<MAX_WALK_ATOMS>, MAX_WALK_ATOMS> bonded;
+    std::array<int32_t, MAX_WALK_ATOMS> row_length{};
     for (int32_t b = 0; b < mol->bond_count; ++b) {
         const bond_t &bond = mol->bonds[b];
         const int32_t i = valid_atom(mol, bond.atom_a) ? heavy_position(graph, bond.atom_a) : -1;
         const int32_t j = valid_atom(mol, bond.atom_b) ? heavy_position(graph, bond.atom_b) : -1;
-        if (i < 0 || j < 0) continue;
+        if (i < 0 || j < 0 || bonded[i].test(static_cast<size_t>(j))) continue;
         bonded[i].set(static_cast<size_t>(j));
         bonded[j].set(static_cast<size_t>(i));
+        ++row_length[i];
+        if (j != i) ++row_length[j];  // a self-bond record sets one diagonal entry
     }
-    // Row-ordered neighbour lists: at most n entries each (a self-bond record
-    // puts an atom on its own row, as it sets the diagonal).
-    size_t entries = 0;
-    for (int32_t i = 0; i < n; ++i) entries += bonded[i].count();
+    std::array<int32_t, MAX_WALK_ATOMS + 1> start{};
+    for (int32_t i = 0; i < n; ++i) start[i + 1] = start[i] + row_length[i];
     std::array<int32_t, 16 * MAX_WALK_ATOMS> small_neighbour;
     working_array<int32_t> neighbour;
-    if (!neighbour.acquire(small_neighbour.data(), small_neighbour.size(), entries)) return ZARET_ERROR_MEMORY;
-    std::array<int32_t, MAX_WALK_ATOMS + 1> start{};
-    int32_t filled = 0;
+    if (!neighbour.acquire(small_neighbour.data(), small_neighbour.size(), static_cast<size_t>(start[n]))) {
+        return ZARET_ERROR_MEMORY;
+    }
     for (int32_t i = 0; i < n; ++i) {
-        start[i] = filled;
-        for (int32_t j = 0; j < n; ++j) {
-            if (bonded[i].test(static_cast<size_t>(j))) neighbour[filled++] = j;
+        int32_t filled = start[i];
+        for (size_t j = bonded[i]._Find_first(); j < MAX_WALK_ATOMS; j = bonded[i]._Find_next(j)) {
+            neighbour[filled++] = static_cast<int32_t>(j);
         }
     }
-    start[n] = filled;
-
-    // MWC k = 1^T A^k 1: walks of k bonds ending at each atom, one vector product per length.
-    std::array<int64_t, LONGEST_WALK + 1> mwc{};
-    std::array<int64_t, MAX_WALK_ATOMS> walks, next;
-    walks.fill(1);
-    for (int k = 1; k <= LONGEST_WALK; ++k) {
-        int64_t sum = 0;
+    // One product of the adjacency with a vector of walk counts.
+    auto multiply = [&](const int64_t *in, int64_t *out) {
         for (int32_t i = 0; i < n; ++i) {
             int64_t w = 0;
-            for (int32_t e = start[i]; e < start[i + 1]; ++e) w += walks[neighbour[e]];
-            next[i] = w;
-            sum += w;
+            for (int32_t e = start[i]; e < start[i + 1]; ++e) w += in[neighbour[e]];
+            out[i] = w;
         }
-        walks = next;
+    };
+    // MWC k = 1^T A^k 1: walks of k bonds ending at each atom.
+    std::array<int64_t, LONGEST_WALK + 1> mwc{};
+    std::array<int64_t, MAX_WALK_ATOMS> first, second;
+    int64_t *walks = first.data(), *next = second.data();
+    for (int32_t i = 0; i < n; ++i) walks[i] = 1;
+    for (int k = 1; k <= LONGEST_WALK; ++k) {
+        multiply(walks, next);
+        std::swap(walks, next);
+        int64_t sum = 0;
+        for (int32_t i = 0; i < n; ++i) sum += walks[i];
         mwc[k] = sum;
     }
-    // SRW k = trace of A^k: closed walks from each start atom.
+    // SRW k = trace of A^k = sum over start atoms s of <A^a e_s, A^b e_s>
+    // with a + b = k (A is symmetric): three products per start atom.
     std::array<int64_t, LONGEST_SELF_RETURNING_WALK + 1> srw{};
+    std::array<std::array<int64_t, MAX_WALK_ATOMS>, 4> from_start;
     for (int32_t s = 0; s < n; ++s) {
-        walks.fill(0);
-        walks[s] = 1;
-        for (int k = 1; k <= LONGEST_SELF_RETURNING_WALK; ++k) {
-            for (int32_t i = 0; i < n; ++i) {
-                int64_t w = 0;
-                for (int32_t e = start[i]; e < start[i + 1]; ++e) w += walks[neighbour[e]];
-                next[i] = w;
-            }
-            walks = next;
-            srw[k] += walks[s];
+        for (int32_t i = 0; i < n; ++i) from_start[0][i] = 0;
+        from_start[0][s] = 1;
+        for (int k = 1; k <= 3; ++k) multiply(from_start[k - 1].data(), from_start[k].data());
+        for (int k = 2; k <= LONGEST_SELF_RETURNING_WALK; ++k) {
+            const int a = k / 2, b = k - a;
+            int64_t closed = 0;
+            for (int32_t i = 0; i < n; ++i) closed += from_start[a][i] * from_start[b][i];
+            srw[k] += closed;
         }
     }
     // Simple paths: a depth-first search to LONGEST_PATH bonds from every
