@@ -70,6 +70,10 @@ struct thread_scratch {
     result_block<30> graph_theory;
     result_block<36> walk_counts;
     result_block<24> zagreb;
+    result_block<54> atom_pairs;
+    result_block<56> extended_pairs;
+    result_block<24> info_content;
+    result_block<24> eta;
 };
 
 // The calling thread's block (zero when the thread first touches it).

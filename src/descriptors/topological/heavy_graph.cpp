@@ -55,8 +55,8 @@ int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
     return (found != last && *found == atom) ? static_cast<int32_t>(found - first) : -1;
 }
 
-int32_t heavy_bfs(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t *distance,
-                  int32_t *queue) {
+int32_t heavy_bfs_below(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t position_limit,
+                        int32_t *distance, int32_t *queue) {
     int32_t head = 0;
     int32_t tail = 0;
     distance[source] = 0;
@@ -67,12 +67,17 @@ int32_t heavy_bfs(const heavy_graph &graph, int32_t source, int32_t max_depth, i
         if (max_depth >= 0 && next > max_depth) continue;
         for (int32_t e = graph.start[p]; e < graph.start[p + 1]; ++e) {
             const int32_t q = graph.neighbors[e];
-            if (distance[q] >= 0) continue;
+            if (q >= position_limit || distance[q] >= 0) continue;
             distance[q] = next;
             queue[tail++] = q;
         }
     }
     return tail;
+}
+
+int32_t heavy_bfs(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t *distance,
+                  int32_t *queue) {
+    return heavy_bfs_below(graph, source, max_depth, graph.count, distance, queue);
 }
 
 void heavy_bfs_reset(int32_t *distance, const int32_t *queue, int32_t reached) {

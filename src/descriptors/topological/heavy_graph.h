@@ -43,4 +43,7 @@ inline int32_t heavy_degree(const heavy_graph &graph, int32_t position) {
 // back to -1, so a later search touches only what it reaches.
 int32_t heavy_bfs(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t *distance,
                   int32_t *queue);
+// The same search entering only positions below `position_limit`.
+int32_t heavy_bfs_below(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t position_limit,
+                        int32_t *distance, int32_t *queue);
 void heavy_bfs_reset(int32_t *distance, const int32_t *queue, int32_t reached);

@@ -1,0 +1,169 @@
+// Extended atom pairs: pairs of heavy atoms by structural and charge classes
+// (aromatic or aliphatic; terminal, branch or core; positive or negative;
+// ring or chain) and their topological distance.  One computation fills all
+// 56 counts, kept per thread for the molecule.
+//
+// Every name reads distances of at most 7 bonds, so one breadth-first
+// search per heavy atom to depth 7 finds every pair that counts (each pair
+// taken once, from its lower heavy index).  With 10,000 heavy atoms or more
+// all values are 0: all-pairs distances cost quadratic time and more.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "core/elements.h"
+#include "core/heap_array.h"
+#include "core/molecule.h"
+#include "core/scratch.h"
+#include "descriptors/constitutional/ring_index.h"
+#include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
+#include "descriptors/registry/registry.h"
+#include "descriptors/topological/heavy_graph.h"
+
+namespace {
+
+constexpr int EXTENDED_PAIR_SLOTS = 56;
+constexpr int32_t MAX_PAIR_ATOMS = 9999;
+constexpr int32_t LONGEST_PAIR = 7;
+constexpr int32_t RING_LIMIT = 1000;  // ring atoms: listed by one of the first 1,000 rings
+
+enum pair_kind : int {
+    AROM_AROM, AROM_ALIP, TERM_TERM, TERM_BRANCH, BRANCH_BRANCH, BRANCH_CORE, POS_POS, NEG_NEG, POS_NEG,
+    RING_RING, RING_CHAIN, CHAIN_CHAIN, KIND_COUNT
+};
+
+struct kind_names {
+    const char *name;
+    const char *stem;
+    int longest;
+};
+
+constexpr kind_names kinds[KIND_COUNT] = {
+    {"AP_AromArom", "Aromatic-aromatic", 7}, {"AP_AromAlip", "Aromatic-aliphatic", 7},
+    {"AP_Term", "Terminal-terminal", 4},     {"AP_TermBranch", "Terminal-branch", 4},
+    {"AP_Branch", "Branch-branch", 3},       {"AP_BranchCore", "Branch-core", 3},
+    {"AP_PosPos", "Positive-positive", 4},   {"AP_NegNeg", "Negative-negative", 4},
+    {"AP_PosNeg", "Positive-negative", 6},   {"AP_RingRing", "Ring-ring", 5},
+    {"AP_RingChain", "Ring-chain", 5},       {"AP_ChainChain", "Chain-chain", 4},
+};
+
+constexpr int total_slots() {
+    int slots = 0;
+    for (const kind_names &k : kinds) slots += k.longest;
+    return slots;
+}
+static_assert(total_slots() == EXTENDED_PAIR_SLOTS);
+
+// A neutral atom's charge by element; a formal charge stands as it is.
+double pair_charge(const atom_t &atom) {
+    if (atom.formal_charge != 0) return atom.formal_charge;
+    switch (atom.element) {
+    case ELEMENT_N: return -0.3;
+    case ELEMENT_O: return -0.4;
+    case ELEMENT_F: return -0.3;
+    case ELEMENT_S: return -0.1;
+    case ELEMENT_CL: return -0.2;
+    default: return 0.0;
+    }
+}
+
+struct atom_classes {
+    bool aromatic, ring, terminal, branch, positive, negative;
+    bool core() const { return !terminal && !branch; }
+};
+
+int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
+    for (int k = 0; k < EXTENDED_PAIR_SLOTS; ++k) values[k].d = 0.0;
+    heavy_graph graph;
+    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const int32_t n = graph.count;
+    if (n < 2 || n > MAX_PAIR_ATOMS) return ZARET_OK;
+
+    atom_ring_index index;
+    if (mol->ring_count > 0) build_atom_ring_index(mol, index);  // else the ring test scans the rings
+    std::array<atom_classes, 256> small_classes;
+    std::array<int32_t, 256> small_distance, small_queue;
+    working_array<atom_classes> classes;
+    working_array<int32_t> distance, queue;
+    const auto size = static_cast<size_t>(n);
+    if (!classes.acquire(small_classes.data(), small_classes.size(), size) ||
+        !distance.acquire(small_distance.data(), small_distance.size(), size) ||
+        !queue.acquire(small_queue.data(), small_queue.size(), size)) {
+        return ZARET_ERROR_MEMORY;
+    }
+    for (int32_t p = 0; p < n; ++p) {
+        const int32_t atom = graph.atoms[p];
+        const atom_t &record = mol->atoms[atom];
+        const int32_t degree = heavy_degree(graph, p);
+        const int32_t first_ring = first_ring_holding_atom(mol, index, atom);
+        const double q = pair_charge(record);
+        classes[p] = {record.aromatic != 0, first_ring >= 0 && first_ring < RING_LIMIT, degree == 1, degree >= 3,
+                      q > 0.05, q < -0.05};
+        distance[p] = -1;
+    }
+
+    std::array<std::array<int64_t, LONGEST_PAIR + 1>, KIND_COUNT> counts{};
+    for (int32_t s = 0; s < n; ++s) {
+        const atom_classes &a = classes[s];
+        const int32_t reached = heavy_bfs(graph, s, LONGEST_PAIR, distance.data, queue.data);
+        for (int32_t k = 0; k < reached; ++k) {
+            const int32_t t = queue[k];
+            if (t <= s) continue;
+            const int32_t d = distance[t];
+            const atom_classes &b = classes[t];
+            if (a.aromatic && b.aromatic) ++counts[AROM_AROM][d];
+            if (a.aromatic != b.aromatic) ++counts[AROM_ALIP][d];
+            if (a.terminal && b.terminal) ++counts[TERM_TERM][d];
+            if ((a.terminal && b.branch) || (a.branch && b.terminal)) ++counts[TERM_BRANCH][d];
+            if (a.branch && b.branch) ++counts[BRANCH_BRANCH][d];
+            if ((a.branch && b.core()) || (a.core() && b.branch)) ++counts[BRANCH_CORE][d];
+            if (a.positive && b.positive) ++counts[POS_POS][d];
+            if (a.negative && b.negative) ++counts[NEG_NEG][d];
+            if ((a.positive && b.negative) || (a.negative && b.positive)) ++counts[POS_NEG][d];
+            if (a.ring && b.ring) ++counts[RING_RING][d];
+            if (a.ring != b.ring) ++counts[RING_CHAIN][d];
+            if (!a.ring && !b.ring) ++counts[CHAIN_CHAIN][d];
+        }
+        heavy_bfs_reset(distance.data, queue.data, reached);
+    }
+    int slot = 0;
+    for (int kind = 0; kind < KIND_COUNT; ++kind) {
+        for (int d = 1; d <= kinds[kind].longest; ++d) values[slot++].d = static_cast<double>(counts[kind][d]);
+    }
+    return ZARET_OK;
+}
+
+const descriptor_value_t *extended_pair_cache_refresh(const molecule_t *mol, int *status) {
+    result_block<EXTENDED_PAIR_SLOTS> &block = scratch_block()->extended_pairs;
+    *status = refresh_result_block(block, mol, extended_pair_values);
+    return *status == 0 ? block.values : nullptr;
+}
+
+template <size_t... Slot>
+constexpr std::array<descriptor_compute_fn, sizeof...(Slot)> slot_functions(std::index_sequence<Slot...>) {
+    return {compute_from_block<extended_pair_cache_refresh, static_cast<int>(Slot)>...};
+}
+constexpr auto compute_functions = slot_functions(std::make_index_sequence<EXTENDED_PAIR_SLOTS>{});
+
+}  // namespace
+
+// Names and descriptions follow one pattern: AP_AromAlip3, "Aromatic-aliphatic pairs at distance 3".
+void register_extended_pair_descriptors() {
+    int slot = 0;
+    for (const kind_names &kind : kinds) {
+        for (int d = 1; d <= kind.longest; ++d) {
+            descriptor_def_t def;
+            std::memset(&def, 0, sizeof def);
+            std::snprintf(def.name, sizeof def.name, "%s%d", kind.name, d);
+            std::snprintf(def.description, sizeof def.description, "%s pairs at distance %d", kind.stem, d);
+            def.category = 2;
+            def.value_type = DESC_VALUE_DOUBLE;
+            def.compute = compute_functions[static_cast<size_t>(slot++)];
+            descriptor_register(&def);
+        }
+    }
+}
