@@ -99,10 +99,14 @@ int main() {
     std::vector<std::string> smiles = read_smiles("logp_opera.csv");
     std::vector<std::string> logd = read_smiles("logd74_lipophilicity.csv");
     smiles.insert(smiles.end(), logd.begin(), logd.end());
+    const size_t opera_count = smiles.size() - logd.size();
     std::vector<molecule_t *> molecules;
-    for (const std::string &s : smiles) {
-        molecule_t *mol = smiles_to_molecule(s.c_str(), nullptr, 0);
-        if (mol != nullptr) molecules.push_back(mol);
+    size_t opera_parsed = 0;
+    for (size_t k = 0; k < smiles.size(); ++k) {
+        molecule_t *mol = smiles_to_molecule(smiles[k].c_str(), nullptr, 0);
+        if (mol == nullptr) continue;
+        molecules.push_back(mol);
+        if (k < opera_count) ++opera_parsed;
     }
     std::printf("%zu SMILES, %zu parsed\n", smiles.size(), molecules.size());
     descriptors_init();
@@ -131,9 +135,15 @@ int main() {
     std::printf("Descriptors (one thread, %d registered):\n", descriptor_count());
     static descriptor_value_t values[DESCRIPTOR_REGISTRY_CAPACITY];
     static const char *names[DESCRIPTOR_REGISTRY_CAPACITY];
-    report("all descriptors (descriptors_compute_all)", per_item_us<molecule_t *>(molecules, [](molecule_t *const &m) {
-               descriptors_compute_all(m, names, values, DESCRIPTOR_REGISTRY_CAPACITY);
-           }));
+    auto compute_all = [](molecule_t *const &m) {
+        descriptors_compute_all(m, names, values, DESCRIPTOR_REGISTRY_CAPACITY);
+    };
+    report("all descriptors (descriptors_compute_all)", per_item_us<molecule_t *>(molecules, compute_all));
+    // Each data set on its own: the logD set's molecules are larger.
+    const std::vector<molecule_t *> opera(molecules.begin(), molecules.begin() + static_cast<std::ptrdiff_t>(opera_parsed));
+    const std::vector<molecule_t *> chembl(molecules.begin() + static_cast<std::ptrdiff_t>(opera_parsed), molecules.end());
+    report("  over logp_opera.csv", per_item_us<molecule_t *>(opera, compute_all));
+    report("  over logd74_lipophilicity.csv", per_item_us<molecule_t *>(chembl, compute_all));
     // Each family on its own: the records that each step of the fixed
     // registration order adds, found by filling the registry step by step.
     std::vector<const descriptor_def_t *> defs(DESCRIPTOR_REGISTRY_CAPACITY);
