@@ -172,7 +172,8 @@ TEST_F(VolumeDescriptors, PolarSurfaceContributionPerAtom) {
         {"o1cccc1", 13.14},       {"[O-]C", 23.06},          {"O=C", 17.07},
         {"OC", 20.23},            {"O", 20.23},              {"O(C)C", 9.23},
         {"s1cccc1", 28.24},       {"S(=O)(=O)(C)C", 36.28},  {"S(=O)(C)C", 32.09},
-        {"SC", 38.8},             {"S(C)C", 25.3},           {"P(C)(C)C", 13.59},
+        {"SC", 38.8},             {"S(C)C", 25.3},           {"S(=O)(=O)=O", 25.3},  // three double bonds: no row
+        {"P(C)(C)C", 13.59},
         {"[PH4+]", 13.59},        {"C", 0},                  {"Cl", 0},
         {"[H]O[H]", 0},           // a hydrogen atom itself contributes nothing
     };

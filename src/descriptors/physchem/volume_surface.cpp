@@ -45,10 +45,12 @@ bool is_halogen(int32_t element) {
     return element == ELEMENT_F || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
 }
 
-int count_double_bonds(const molecule_t *mol, const atom_t &atom) {
+// Listed bonds of type BOND_DOUBLE, counted up to `enough`: the bond records
+// are read only as far as a rule needs them.
+int count_double_bonds(const molecule_t *mol, const atom_t &atom, int enough) {
     int count = 0;
     const int32_t listed = listed_degree(atom);
-    for (int k = 0; k < listed; ++k) {
+    for (int k = 0; k < listed && count < enough; ++k) {
         if (mol->bonds[atom.neighbor_bonds[k]].type == BOND_DOUBLE) ++count;
     }
     return count;
@@ -63,7 +65,7 @@ double nitrogen_polar_surface(const molecule_t *mol, const atom_t &atom) {
         if (hydrogens == 2) return 25.59;
         return hydrogens == 1 ? 23.79 : 16.61;
     }
-    if (count_double_bonds(mol, atom) > 0) return hydrogens == 1 ? 23.85 : 12.36;
+    if (count_double_bonds(mol, atom, 1) > 0) return hydrogens == 1 ? 23.85 : 12.36;
     if (hydrogens == 2) return 26.03;
     return hydrogens == 1 ? 12.03 : 3.24;
 }
@@ -71,13 +73,13 @@ double nitrogen_polar_surface(const molecule_t *mol, const atom_t &atom) {
 double oxygen_polar_surface(const molecule_t *mol, const atom_t &atom) {
     if (atom.aromatic) return 13.14;
     if (atom.formal_charge < 0) return 23.06;
-    if (count_double_bonds(mol, atom) > 0) return 17.07;
+    if (count_double_bonds(mol, atom, 1) > 0) return 17.07;
     return total_hydrogens(mol, &atom) >= 1 ? 20.23 : 9.23;
 }
 
 double sulfur_polar_surface(const molecule_t *mol, const atom_t &atom) {
     if (atom.aromatic) return 28.24;
-    const int double_bonds = count_double_bonds(mol, atom);
+    const int double_bonds = count_double_bonds(mol, atom, 3);  // 3 or more: neither row
     if (double_bonds == 2) return 36.28;
     if (double_bonds == 1) return 32.09;
     return total_hydrogens(mol, &atom) >= 1 ? 38.8 : 25.3;
