@@ -16,15 +16,6 @@
 
 namespace {
 
-// logP constants (shared with WCLogP's values).
-constexpr double LOGP_INTERCEPT = 1.3924;
-constexpr double RING_WEIGHT = 1.0047;
-constexpr double AROMATIC_GROUP_WEIGHT = 0.2689;  // per whole group of 5 aromatic atoms
-constexpr int AROMATIC_GROUP_SIZE = 5;
-constexpr double DONOR_WEIGHT = 1.2144;
-constexpr double N_O_ATOM_WEIGHT = 0.1247;
-constexpr double ROTATABLE_BOND_WEIGHT = 0.0539;
-
 // Coefficients of the model's terms, intercept first, in the order they are added.
 constexpr std::array<double, 25> coefficients = {
     -0.932933,  // intercept
@@ -97,7 +88,7 @@ void count_heavy_atom(const molecule_t *mol, const atom_t &atom, clogs_inputs &i
 
 void clogs_features(const molecule_t *mol, clogs_inputs *inputs) {
     clogs_inputs in{};
-    double logp = LOGP_INTERCEPT;
+    double logp = WILDMAN_CRIPPEN_INTERCEPT;
     // Every atom's own contribution first, then the implicit hydrogens.
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
@@ -120,11 +111,12 @@ void clogs_features(const molecule_t *mol, clogs_inputs *inputs) {
             ++in.aliphatic_rings;
         }
     }
-    const int aromatic_groups = in.aromatic_atoms / AROMATIC_GROUP_SIZE;  // whole groups only
-    in.logp = ((((logp - mol->ring_count * RING_WEIGHT) - aromatic_groups * AROMATIC_GROUP_WEIGHT) +
-                in.donors * DONOR_WEIGHT) +
-               in.n_plus_o * N_O_ATOM_WEIGHT) +
-              in.rotatable_bonds * ROTATABLE_BOND_WEIGHT;
+    const int aromatic_groups = in.aromatic_atoms / WILDMAN_CRIPPEN_AROMATIC_GROUP_SIZE;  // whole groups only
+    in.logp = ((((logp - mol->ring_count * WILDMAN_CRIPPEN_RING_WEIGHT) -
+                 aromatic_groups * WILDMAN_CRIPPEN_AROMATIC_GROUP_WEIGHT) +
+                in.donors * WILDMAN_CRIPPEN_N_O_HYDROGEN_WEIGHT) +
+               in.n_plus_o * WILDMAN_CRIPPEN_N_O_ATOM_WEIGHT) +
+              in.rotatable_bonds * WILDMAN_CRIPPEN_ROTATABLE_BOND_WEIGHT;
     *inputs = in;
 }
 
