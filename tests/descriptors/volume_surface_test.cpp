@@ -272,3 +272,19 @@ TEST_F(VolumeDescriptors, BatchEqualsComputeFunctionsOverBothDataSets) {
     }
     EXPECT_GT(checked, 1000);
 }
+
+// A long chain: one pass, no size limit, sums that grow with the length.
+TEST_F(VolumeDescriptors, LongChainSumsEveryAtom) {
+    constexpr int atoms = 10000;
+    auto mol = parse_expecting_success(std::string(atoms, 'C'));
+    ASSERT_NE(mol, nullptr);
+    const double hydrogens = 2 * 3 + (atoms - 2) * 2;
+    const auto v = batch_values(mol.get());
+    EXPECT_NEAR(v[slot_of("TotalVdWVolume")], atoms * 0.1635 + hydrogens * 0.0871, 1e-8);
+    EXPECT_NEAR(v[slot_of("HeavyAtomVolume")], atoms * 0.1635, 1e-8);
+    EXPECT_NEAR(v[slot_of("TotalSurfaceArea")], atoms * 36.32 + hydrogens * 9.05, 1e-6);
+    EXPECT_NEAR(v[slot_of("MeanAtomicVolume")], 0.1635, 1e-12);
+    EXPECT_EQ(v[slot_of("HallKierAlpha")], atoms - 1.0);
+    EXPECT_EQ(v[slot_of("TerminalVolume")], 2 * 0.1635);
+    EXPECT_EQ(v[slot_of("BranchingVolume")], 0.0);
+}
