@@ -21,7 +21,7 @@ extern const volume_element_table volume_hall_kier_alpha_offset;
 
 inline constexpr int VOLUME_DESCRIPTOR_COUNT = 20;
 
-// Sums of one pass over the atoms, in the order the pass fills them.
+// Sums of one pass over the atoms (volume_surface_tally).
 struct volume_surface_totals {
     double total_volume;       // every atom, hydrogen atoms and implicit hydrogens included
     double heavy_atom_volume;
