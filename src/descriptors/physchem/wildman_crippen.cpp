@@ -18,15 +18,6 @@ namespace {
 
 constexpr int TYPE_OTHER_ELEMENT = 65;
 
-// Model constants.
-constexpr double LOGP_INTERCEPT = 1.3924;
-constexpr double N_O_HYDROGEN_WEIGHT = 1.2144;
-constexpr double RING_WEIGHT = 1.0047;
-constexpr double AROMATIC_GROUP_WEIGHT = 0.2689;  // per whole group of 5 aromatic atoms
-constexpr int AROMATIC_GROUP_SIZE = 5;
-constexpr double N_O_ATOM_WEIGHT = 0.1247;
-constexpr double ROTATABLE_BOND_WEIGHT = 0.0539;
-
 const atom_t &neighbor(const molecule_t *mol, const atom_t *atom, int slot) {
     return mol->atoms[atom->neighbors[slot]];
 }
@@ -242,7 +233,7 @@ int crippen_implicit_h_type(const molecule_t *mol, const atom_t *atom) {
 double wildman_crippen_logp_counts(const molecule_t *mol, int *hydrogens_on_n_o, int *n_o_atoms,
                                    int *aromatic_atoms, int *rotatable_bonds) {
     logp_counts counts{};
-    double sum = LOGP_INTERCEPT;
+    double sum = WILDMAN_CRIPPEN_INTERCEPT;
     // Every atom's own contribution first, then the implicit hydrogens: the
     // order of the additions is part of the model's value.
     for (int32_t i = 0; i < mol->atom_count; ++i) {
@@ -261,11 +252,12 @@ double wildman_crippen_logp_counts(const molecule_t *mol, int *hydrogens_on_n_o,
     for (int32_t i = 0; i < mol->bond_count; ++i) {
         if (is_rotatable_bond(mol, mol->bonds[i])) ++counts.rotatable_bonds;
     }
-    int aromatic_groups = counts.aromatic_atoms / AROMATIC_GROUP_SIZE;  // whole groups only
-    double logp = ((counts.hydrogens_on_n_o * N_O_HYDROGEN_WEIGHT +
-                    ((sum - mol->ring_count * RING_WEIGHT) - aromatic_groups * AROMATIC_GROUP_WEIGHT)) +
-                   counts.n_o_atoms * N_O_ATOM_WEIGHT) +
-                  counts.rotatable_bonds * ROTATABLE_BOND_WEIGHT;
+    int aromatic_groups = counts.aromatic_atoms / WILDMAN_CRIPPEN_AROMATIC_GROUP_SIZE;  // whole groups only
+    double logp = ((counts.hydrogens_on_n_o * WILDMAN_CRIPPEN_N_O_HYDROGEN_WEIGHT +
+                    ((sum - mol->ring_count * WILDMAN_CRIPPEN_RING_WEIGHT) -
+                     aromatic_groups * WILDMAN_CRIPPEN_AROMATIC_GROUP_WEIGHT)) +
+                   counts.n_o_atoms * WILDMAN_CRIPPEN_N_O_ATOM_WEIGHT) +
+                  counts.rotatable_bonds * WILDMAN_CRIPPEN_ROTATABLE_BOND_WEIGHT;
     if (hydrogens_on_n_o != nullptr)
         *hydrogens_on_n_o = static_cast<int>(std::min<int64_t>(counts.hydrogens_on_n_o, INT_MAX));
     if (n_o_atoms != nullptr) *n_o_atoms = counts.n_o_atoms;

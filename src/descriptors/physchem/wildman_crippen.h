@@ -17,6 +17,16 @@ inline constexpr int WILDMAN_CRIPPEN_TYPE_COUNT = 66;  // index = type; 0 is nev
 // logP contribution of each atom type (wildman_crippen_tables.cpp).
 extern const std::array<double, WILDMAN_CRIPPEN_TYPE_COUNT> wildman_crippen_contributions;
 
+// Constants of the logP sum's whole-molecule terms, shared by WCLogP and CLogS
+// (CLogS weighs donor atoms with the N/O hydrogen weight).
+inline constexpr double WILDMAN_CRIPPEN_INTERCEPT = 1.3924;
+inline constexpr double WILDMAN_CRIPPEN_N_O_HYDROGEN_WEIGHT = 1.2144;
+inline constexpr double WILDMAN_CRIPPEN_RING_WEIGHT = 1.0047;
+inline constexpr double WILDMAN_CRIPPEN_AROMATIC_GROUP_WEIGHT = 0.2689;  // per whole group of 5 aromatic atoms
+inline constexpr int WILDMAN_CRIPPEN_AROMATIC_GROUP_SIZE = 5;
+inline constexpr double WILDMAN_CRIPPEN_N_O_ATOM_WEIGHT = 0.1247;
+inline constexpr double WILDMAN_CRIPPEN_ROTATABLE_BOND_WEIGHT = 0.0539;
+
 // A plain single bond (type BOND_SINGLE exactly: "/" and "\" bonds do not
 // count) outside every ring, between two non-hydrogen atoms that each have
 // at least two heavy neighbours (count_heavy_neighbors, atom_environment.h).

@@ -26,7 +26,7 @@ constexpr batch_family batch_families[] = {
     // {1, register_ratio_descriptors, ratio_descriptors_compute_batch, registration_order_slots<60>},
     // {2, register_fc_descriptors, fc_descriptors_compute_batch, registration_order_slots<61>},
     // {3, register_charge_descriptors, charge_descriptors_compute_batch, registration_order_slots<30>},
-    // {4, register_volume_descriptors, volume_descriptors_compute_batch, registration_order_slots<20>},
+    {4, register_volume_descriptors, volume_descriptors_compute_batch, registration_order_slots<20>},
     // {5, register_energy_descriptors, energy_descriptors_compute_batch, registration_order_slots<30>},
     // {6, register_smiles_string_descriptors, smiles_string_descriptors_compute_batch, registration_order_slots<30>},
     // {7, register_hash_descriptors, hash_descriptors_compute_batch, registration_order_slots<30>},
