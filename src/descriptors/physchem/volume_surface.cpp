@@ -17,6 +17,7 @@
 #include "core/elements.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -234,14 +235,8 @@ void volume_surface_tally(const molecule_t *mol, volume_surface_totals *totals) 
 
 void register_volume_descriptors() {
     for (int slot = 0; slot < VOLUME_DESCRIPTOR_COUNT; ++slot) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, family[slot].name, sizeof def.name - 1);
-        std::strncpy(def.description, family[slot].description, sizeof def.description - 1);
-        def.category = 4;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute_functions[static_cast<size_t>(slot)];
-        descriptor_register(&def);
+        register_family_row({family[slot].name, family[slot].description, 4, DESC_VALUE_DOUBLE,
+                             compute_functions[static_cast<size_t>(slot)]});
     }
 }
 

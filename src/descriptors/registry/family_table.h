@@ -17,19 +17,22 @@ struct family_row {
     descriptor_compute_fn compute;
 };
 
-// Registers the rows in order; a refused name is dropped by design (the
-// first registration of a name keeps it).
+// Registers one descriptor from a zeroed record; a refused name is dropped
+// by design (the first registration of a name keeps it).
+inline void register_family_row(const family_row &row) {
+    descriptor_def_t def;
+    std::memset(&def, 0, sizeof def);
+    std::strncpy(def.name, row.name, sizeof def.name - 1);
+    std::strncpy(def.description, row.description, sizeof def.description - 1);
+    def.category = row.category;
+    def.value_type = row.value_type;
+    def.compute = row.compute;
+    descriptor_register(&def);
+}
+
+// Registers the rows in order.
 inline void register_family_rows(std::span<const family_row> rows) {
-    for (const family_row &row : rows) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, row.name, sizeof def.name - 1);
-        std::strncpy(def.description, row.description, sizeof def.description - 1);
-        def.category = row.category;
-        def.value_type = row.value_type;
-        def.compute = row.compute;
-        descriptor_register(&def);
-    }
+    for (const family_row &row : rows) register_family_row(row);
 }
 
 // Compute function of slot `Slot` of a family whose values live in a

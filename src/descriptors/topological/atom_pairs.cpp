@@ -122,14 +122,7 @@ constexpr std::array<descriptor_compute_fn, sizeof...(Slot)> slot_functions(std:
 constexpr auto compute_functions = slot_functions(std::make_index_sequence<ATOM_PAIR_SLOTS>{});
 
 void register_pair(int slot, const char *name, const char *description) {
-    descriptor_def_t def;
-    std::memset(&def, 0, sizeof def);
-    std::snprintf(def.name, sizeof def.name, "%s", name);
-    std::snprintf(def.description, sizeof def.description, "%s", description);
-    def.category = 0;
-    def.value_type = DESC_VALUE_INT;
-    def.compute = compute_functions[static_cast<size_t>(slot)];
-    descriptor_register(&def);
+    register_family_row({name, description, 0, DESC_VALUE_INT, compute_functions[static_cast<size_t>(slot)]});
 }
 
 }  // namespace

@@ -156,14 +156,10 @@ void register_extended_pair_descriptors() {
     int slot = 0;
     for (const kind_names &kind : kinds) {
         for (int d = 1; d <= kind.longest; ++d) {
-            descriptor_def_t def;
-            std::memset(&def, 0, sizeof def);
-            std::snprintf(def.name, sizeof def.name, "%s%d", kind.name, d);
-            std::snprintf(def.description, sizeof def.description, "%s pairs at distance %d", kind.stem, d);
-            def.category = 2;
-            def.value_type = DESC_VALUE_DOUBLE;
-            def.compute = compute_functions[static_cast<size_t>(slot++)];
-            descriptor_register(&def);
+            char name[64], description[128];
+            std::snprintf(name, sizeof name, "%s%d", kind.name, d);
+            std::snprintf(description, sizeof description, "%s pairs at distance %d", kind.stem, d);
+            register_family_row({name, description, 2, DESC_VALUE_DOUBLE, compute_functions[static_cast<size_t>(slot++)]});
         }
     }
 }
