@@ -22,8 +22,9 @@ struct family_row {
 inline void register_family_row(const family_row &row) {
     descriptor_def_t def;
     std::memset(&def, 0, sizeof def);
-    std::strncpy(def.name, row.name, sizeof def.name - 1);
-    std::strncpy(def.description, row.description, sizeof def.description - 1);
+    // Texts longer than a field are cut; the zeroed record ends each with a NUL.
+    std::memcpy(def.name, row.name, strnlen(row.name, sizeof def.name - 1));
+    std::memcpy(def.description, row.description, strnlen(row.description, sizeof def.description - 1));
     def.category = row.category;
     def.value_type = row.value_type;
     def.compute = row.compute;
