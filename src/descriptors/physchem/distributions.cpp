@@ -1,0 +1,239 @@
+// Atomic property distributions: for each of seven element properties
+// (mass, electronegativity, polarizability, ionisation potential, electron
+// affinity, vdW volume, valence electrons) six statistics of its values over
+// the heavy atoms: skewness, excess kurtosis, median, interquartile range,
+// histogram entropy and Gini coefficient.  All 42 values come from one pass
+// and are kept in the calling thread's result block for the molecule.
+#include "descriptors/physchem/distributions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "core/heap_array.h"
+#include "core/molecule.h"
+#include "core/scratch.h"
+#include "descriptors/families.h"
+#include "descriptors/registry/registry.h"
+
+namespace {
+
+// Molecules up to this many heavy atoms work on the stack.
+constexpr int64_t STACK_VALUES = 256;
+// A spread below this is no spread: skewness and kurtosis stay 0.
+constexpr double FLAT_SPREAD = 1e-10;
+constexpr int HISTOGRAM_BINS = 10;
+
+bool is_heavy(const atom_t &atom) { return atom.element != 1; }
+
+// "*", atomic numbers past the table and rows without a value take the default.
+double property_value(int property, int32_t element) {
+    const double fallback = distribution_property_defaults[property];
+    if (element <= 0 || element >= DISTRIBUTION_TABLE_ROWS) return fallback;
+    const double value = (*distribution_property_tables[property])[element];
+    return value == 0.0 ? fallback : value;
+}
+
+// The six statistics of one property.  `values` and `sorted` hold n entries.
+void property_statistics(const molecule_t &mol, int property, int64_t n, double *values, double *sorted,
+                         double *out) {
+    double sum = 0.0;
+    double minimum = 0.0, maximum = 0.0;
+    int64_t k = 0;
+    for (int32_t i = 0; i < mol.atom_count; ++i) {
+        if (!is_heavy(mol.atoms[i])) continue;
+        const double x = property_value(property, mol.atoms[i].element);
+        values[k] = x;
+        sum += x;
+        if (k == 0 || x < minimum) minimum = x;
+        if (k == 0 || x > maximum) maximum = x;
+        ++k;
+    }
+    const double count = static_cast<double>(n);
+    const double mean = sum / count;
+    double squares = 0.0;
+    for (int64_t i = 0; i < n; ++i) {
+        const double deviation = values[i] - mean;
+        squares += deviation * deviation;
+    }
+    const double spread = std::sqrt(squares / count);
+    std::copy(values, values + n, sorted);
+    std::sort(sorted, sorted + n, [](const double &a, const double &b) { return compare_doubles(&a, &b) < 0; });
+
+    double skewness = 0.0, kurtosis = 0.0;
+    if (n >= 3 && spread >= FLAT_SPREAD) {
+        double cubes = 0.0, fourths = 0.0;
+        for (int64_t i = 0; i < n; ++i) {
+            const double z = (values[i] - mean) / spread;
+            cubes += z * z * z;
+            fourths += z * z * z * z;
+        }
+        skewness = cubes / count;
+        if (n >= 4) kurtosis = fourths / count - 3.0;
+    }
+    out[0] = skewness;
+    out[1] = kurtosis;
+    out[2] = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
+    out[3] = interpolated_percentile(sorted, n, 0.75) - interpolated_percentile(sorted, n, 0.25);
+    out[4] = histogram_entropy(values, n, minimum, maximum);
+    out[5] = gini_coefficient(sorted, n);
+}
+
+template <int Slot>
+int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
+    if (mol == nullptr || value == nullptr) return -1;
+    const int status = distribution_cache_refresh(mol);
+    if (status != 0) return status;
+    value->d = scratch_block()->distribution_values.values[Slot].d;
+    return 0;
+}
+
+constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_slot<Slot>...};
+}(std::make_integer_sequence<int, DISTRIBUTION_DESCRIPTORS>{});
+
+struct property_names {
+    const char *prefix;
+    const char *phrase_a;  // "Skewness of <a> distribution"
+    const char *phrase_b;  // "Median <b>"
+};
+
+constexpr property_names properties[] = {
+    {"Mass", "atomic mass", "atomic mass"},
+    {"EN", "electronegativity", "electronegativity"},
+    {"Pol", "polarizability", "polarizability"},
+    {"IP", "ionization potential", "ionization potential"},
+    {"EA", "electron affinity", "electron affinity"},
+    {"VdW", "VdW volume", "VdW volume"},
+    {"Val", "valence electron", "valence electrons"},
+};
+static_assert(std::size(properties) == DISTRIBUTION_PROPERTIES);
+
+struct statistic_names {
+    const char *suffix;
+    const char *before;  // words before the phrase
+    const char *after;   // words after it, or ""
+    bool phrase_a;
+};
+
+constexpr statistic_names statistics[] = {
+    {"Skew", "Skewness of", "distribution", true},
+    {"Kurt", "Kurtosis of", "distribution", true},
+    {"Median", "Median", "", false},
+    {"IQR", "IQR of", "", false},
+    {"Entropy", "Entropy of", "distribution", true},
+    {"Gini", "Gini coefficient of", "", false},
+};
+static_assert(std::size(statistics) == DISTRIBUTION_STATISTICS);
+
+}  // namespace
+
+int compare_doubles(const void *a, const void *b) {
+    const double x = *static_cast<const double *>(a);
+    const double y = *static_cast<const double *>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+double interpolated_percentile(const double *sorted, int64_t n, double p) {
+    if (n <= 0) return 0.0;
+    if (n == 1) return sorted[0];
+    const double position = static_cast<double>(n - 1) * p;
+    const double lower = std::floor(position);
+    const auto lo = static_cast<int64_t>(lower);
+    const auto hi = static_cast<int64_t>(std::ceil(position));
+    if (lo != hi && hi < n) {
+        const double fraction = position - lower;
+        return (1.0 - fraction) * sorted[lo] + fraction * sorted[hi];
+    }
+    return sorted[lo];
+}
+
+double histogram_entropy(const double *values, int64_t n, double minimum, double maximum) {
+    if (n <= 0 || maximum - minimum < FLAT_SPREAD) return 0.0;
+    const double width = (maximum - minimum) / HISTOGRAM_BINS;
+    int64_t counts[HISTOGRAM_BINS] = {};
+    for (int64_t i = 0; i < n; ++i) {
+        // Truncated toward zero; the maximum itself lands in the last bin.
+        const double place = (values[i] - minimum) / width;
+        int bin = place >= HISTOGRAM_BINS ? HISTOGRAM_BINS - 1 : (place < 0.0 ? 0 : static_cast<int>(place));
+        ++counts[bin];
+    }
+    const double count = static_cast<double>(n);
+    double sum = 0.0;
+    for (int64_t c : counts) {
+        if (c == 0) continue;
+        const double p = static_cast<double>(c) / count;
+        sum += p * std::log(p);
+    }
+    return -sum / std::log(10.0);
+}
+
+double gini_coefficient(const double *sorted, int64_t n) {
+    if (n < 2) return 0.0;
+    // Shifted so that the smallest value counts 1: negative properties
+    // (nitrogen's electron affinity) keep the coefficient in range.
+    double weighted = 0.0, total = 0.0;
+    for (int64_t i = 1; i <= n; ++i) {
+        const double z = sorted[i - 1] - sorted[0] + 1.0;
+        weighted += static_cast<double>(2 * i - n - 1) * z;
+        total += z;
+    }
+    return weighted / (static_cast<double>(n) * total);
+}
+
+int distribution_compute_all(const molecule_t *mol, double *values) {
+    if (mol == nullptr || values == nullptr) return -1;
+    std::fill(values, values + DISTRIBUTION_DESCRIPTORS, 0.0);
+    int64_t n = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) n += is_heavy(mol->atoms[i]) ? 1 : 0;
+    if (n == 0) return DISTRIBUTION_DESCRIPTORS;
+
+    double stack_values[STACK_VALUES], stack_sorted[STACK_VALUES];
+    heap_array<double> heap_values, heap_sorted;
+    double *property_values = stack_values, *sorted = stack_sorted;
+    if (n > STACK_VALUES) {
+        if (!heap_values.allocate(static_cast<size_t>(n)) || !heap_sorted.allocate(static_cast<size_t>(n))) {
+            return ZARET_ERROR_MEMORY;
+        }
+        property_values = heap_values.data();
+        sorted = heap_sorted.data();
+    }
+    for (int property = 0; property < DISTRIBUTION_PROPERTIES; ++property) {
+        property_statistics(*mol, property, n, property_values, sorted,
+                            values + property * DISTRIBUTION_STATISTICS);
+    }
+    return DISTRIBUTION_DESCRIPTORS;
+}
+
+int distribution_cache_refresh(const molecule_t *mol) {
+    return refresh_result_block(scratch_block()->distribution_values, mol,
+                                [](const molecule_t *m, descriptor_value_t *block) {
+                                    double values[DISTRIBUTION_DESCRIPTORS];
+                                    const int status = distribution_compute_all(m, values);
+                                    if (status != DISTRIBUTION_DESCRIPTORS) return status;
+                                    for (int k = 0; k < DISTRIBUTION_DESCRIPTORS; ++k) block[k].d = values[k];
+                                    return 0;
+                                });
+}
+
+void register_distribution_descriptors() {
+    for (int p = 0; p < DISTRIBUTION_PROPERTIES; ++p) {
+        for (int s = 0; s < DISTRIBUTION_STATISTICS; ++s) {
+            const property_names &property = properties[p];
+            const statistic_names &statistic = statistics[s];
+            descriptor_def_t def;
+            std::memset(&def, 0, sizeof def);
+            std::snprintf(def.name, sizeof def.name, "%s_%s", property.prefix, statistic.suffix);
+            std::snprintf(def.description, sizeof def.description, "%s %s%s%s", statistic.before,
+                          statistic.phrase_a ? property.phrase_a : property.phrase_b,
+                          statistic.after[0] != '\0' ? " " : "", statistic.after);
+            def.category = 2;
+            def.value_type = DESC_VALUE_DOUBLE;
+            def.compute = compute_functions[p * DISTRIBUTION_STATISTICS + s];
+            descriptor_register(&def);  // a refused name is dropped by design
+        }
+    }
+}
