@@ -124,6 +124,7 @@ TEST(SmilesString, LongTextsKeepSixtyFourBitSums) {
     EXPECT_GT(stats.character_sum, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(stats.bit5_chars, 8'500'000);
     EXPECT_EQ(stats.total_popcount, int64_t{8} * 8'500'000);
+    for (int64_t column : stats.bit_columns) EXPECT_EQ(column, 8'500'000);
     EXPECT_LT(stats.djb2 % 10000u, 10000u);
     EXPECT_EQ(popcount_bytes(reinterpret_cast<const unsigned char *>(text.data()), 0), 0);
     analyze_smiles_string(nullptr, 5, &stats);

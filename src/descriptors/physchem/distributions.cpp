@@ -29,28 +29,88 @@ constexpr int HISTOGRAM_BINS = 10;
 
 bool is_heavy(const atom_t &atom) { return atom.element != 1; }
 
-// "*", atomic numbers past the table and rows without a value take the default.
-double property_value(int property, int32_t element) {
-    const double fallback = distribution_property_defaults[property];
-    if (element <= 0 || element >= DISTRIBUTION_TABLE_ROWS) return fallback;
-    const double value = (*distribution_property_tables[property])[element];
-    return value == 0.0 ? fallback : value;
+// Table row of an element: its atomic number, or row 0 (which holds no
+// value, like "*") for atomic numbers the tables do not reach.
+uint8_t table_row(int32_t element) {
+    return element > 0 && element < DISTRIBUTION_TABLE_ROWS ? static_cast<uint8_t>(element) : 0;
+}
+
+// Rows without a value take the default.
+double property_value(int property, uint8_t row) {
+    const double value = (*distribution_property_tables[property])[row];
+    return value == 0.0 ? distribution_property_defaults[property] : value;
+}
+
+// The heavy atoms as table rows, in atom order, and how many atoms each row
+// holds.  Every property takes one value per row, so the sorted values are
+// the rows' values in ascending order, each repeated by its count: a sort of
+// a few rows in place of a sort of all atoms.
+struct heavy_atom_rows {
+    const uint8_t *rows;  // n entries
+    int64_t n;
+    int64_t row_counts[DISTRIBUTION_TABLE_ROWS];
+    uint8_t distinct[DISTRIBUTION_TABLE_ROWS];  // rows with a count, ascending
+    int distinct_count;
+};
+
+// One property's distinct values, ascending, with the number of atoms of each.
+struct value_run {
+    double value;
+    int64_t count;
+};
+
+// Sorts the rows' values (a few at most) and spells them out as the sorted
+// values of all atoms; returns the number of runs.
+int sorted_property_values(const heavy_atom_rows &atoms, const double *row_value, value_run *runs, double *sorted) {
+    int run_count = 0;
+    for (int k = 0; k < atoms.distinct_count; ++k) {
+        const uint8_t row = atoms.distinct[k];
+        const value_run run{row_value[row], atoms.row_counts[row]};
+        int place = run_count++;
+        for (; place > 0 && runs[place - 1].value > run.value; --place) runs[place] = runs[place - 1];
+        runs[place] = run;
+    }
+    int64_t next = 0;
+    for (int k = 0; k < run_count; ++k) {
+        for (int64_t c = 0; c < runs[k].count; ++c) sorted[next++] = runs[k].value;
+    }
+    return run_count;
+}
+
+// Bin of a value among ten equal bins from minimum over width w: truncated
+// toward zero, the maximum itself in the last bin.
+int histogram_bin(double value, double minimum, double width) {
+    const double place = (value - minimum) / width;
+    return place >= HISTOGRAM_BINS ? HISTOGRAM_BINS - 1 : (place < 0.0 ? 0 : static_cast<int>(place));
+}
+
+// -(sum of p ln p) / ln 10 over the bins that hold values.
+double entropy_of_bins(const int64_t (&counts)[HISTOGRAM_BINS], int64_t n) {
+    const double count = static_cast<double>(n);
+    double sum = 0.0;
+    for (int64_t c : counts) {
+        if (c == 0) continue;
+        const double p = static_cast<double>(c) / count;
+        sum += p * std::log(p);
+    }
+    return -sum / std::log(10.0);
 }
 
 // The six statistics of one property.  `values` and `sorted` hold n entries.
-void property_statistics(const molecule_t &mol, int property, int64_t n, double *values, double *sorted,
-                         double *out) {
+void property_statistics(const heavy_atom_rows &atoms, int property, double *values, double *sorted, double *out) {
+    double row_value[DISTRIBUTION_TABLE_ROWS];
+    for (int k = 0; k < atoms.distinct_count; ++k) {
+        row_value[atoms.distinct[k]] = property_value(property, atoms.distinct[k]);
+    }
+    const int64_t n = atoms.n;
     double sum = 0.0;
     double minimum = 0.0, maximum = 0.0;
-    int64_t k = 0;
-    for (int32_t i = 0; i < mol.atom_count; ++i) {
-        if (!is_heavy(mol.atoms[i])) continue;
-        const double x = property_value(property, mol.atoms[i].element);
-        values[k] = x;
+    for (int64_t i = 0; i < n; ++i) {
+        const double x = row_value[atoms.rows[i]];
+        values[i] = x;
         sum += x;
-        if (k == 0 || x < minimum) minimum = x;
-        if (k == 0 || x > maximum) maximum = x;
-        ++k;
+        if (i == 0 || x < minimum) minimum = x;
+        if (i == 0 || x > maximum) maximum = x;
     }
     const double count = static_cast<double>(n);
     const double mean = sum / count;
@@ -60,8 +120,8 @@ void property_statistics(const molecule_t &mol, int property, int64_t n, double 
         squares += deviation * deviation;
     }
     const double spread = std::sqrt(squares / count);
-    std::copy(values, values + n, sorted);
-    std::sort(sorted, sorted + n, [](const double &a, const double &b) { return compare_doubles(&a, &b) < 0; });
+    value_run runs[DISTRIBUTION_TABLE_ROWS];
+    const int run_count = sorted_property_values(atoms, row_value, runs, sorted);
 
     double skewness = 0.0, kurtosis = 0.0;
     if (n >= 3 && spread >= FLAT_SPREAD) {
@@ -78,7 +138,14 @@ void property_statistics(const molecule_t &mol, int property, int64_t n, double 
     out[1] = kurtosis;
     out[2] = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
     out[3] = interpolated_percentile(sorted, n, 0.75) - interpolated_percentile(sorted, n, 0.25);
-    out[4] = histogram_entropy(values, n, minimum, maximum);
+    // histogram_entropy's bins, filled a run at a time.
+    out[4] = 0.0;
+    if (maximum - minimum >= FLAT_SPREAD) {
+        const double width = (maximum - minimum) / HISTOGRAM_BINS;
+        int64_t counts[HISTOGRAM_BINS] = {};
+        for (int k = 0; k < run_count; ++k) counts[histogram_bin(runs[k].value, minimum, width)] += runs[k].count;
+        out[4] = entropy_of_bins(counts, n);
+    }
     out[5] = gini_coefficient(sorted, n);
 }
 
@@ -155,20 +222,8 @@ double histogram_entropy(const double *values, int64_t n, double minimum, double
     if (n <= 0 || maximum - minimum < FLAT_SPREAD) return 0.0;
     const double width = (maximum - minimum) / HISTOGRAM_BINS;
     int64_t counts[HISTOGRAM_BINS] = {};
-    for (int64_t i = 0; i < n; ++i) {
-        // Truncated toward zero; the maximum itself lands in the last bin.
-        const double place = (values[i] - minimum) / width;
-        int bin = place >= HISTOGRAM_BINS ? HISTOGRAM_BINS - 1 : (place < 0.0 ? 0 : static_cast<int>(place));
-        ++counts[bin];
-    }
-    const double count = static_cast<double>(n);
-    double sum = 0.0;
-    for (int64_t c : counts) {
-        if (c == 0) continue;
-        const double p = static_cast<double>(c) / count;
-        sum += p * std::log(p);
-    }
-    return -sum / std::log(10.0);
+    for (int64_t i = 0; i < n; ++i) ++counts[histogram_bin(values[i], minimum, width)];
+    return entropy_of_bins(counts, n);
 }
 
 double gini_coefficient(const double *sorted, int64_t n) {
@@ -192,18 +247,35 @@ int distribution_compute_all(const molecule_t *mol, double *values) {
     if (n == 0) return DISTRIBUTION_DESCRIPTORS;
 
     double stack_values[STACK_VALUES], stack_sorted[STACK_VALUES];
+    uint8_t stack_rows[STACK_VALUES];
     heap_array<double> heap_values, heap_sorted;
+    heap_array<uint8_t> heap_rows;
     double *property_values = stack_values, *sorted = stack_sorted;
+    uint8_t *rows = stack_rows;
     if (n > STACK_VALUES) {
-        if (!heap_values.allocate(static_cast<size_t>(n)) || !heap_sorted.allocate(static_cast<size_t>(n))) {
+        const auto count = static_cast<size_t>(n);
+        if (!heap_values.allocate(count) || !heap_sorted.allocate(count) || !heap_rows.allocate(count)) {
             return ZARET_ERROR_MEMORY;
         }
         property_values = heap_values.data();
         sorted = heap_sorted.data();
+        rows = heap_rows.data();
+    }
+    heavy_atom_rows atoms{};
+    atoms.rows = rows;
+    atoms.n = n;
+    int64_t k = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        if (!is_heavy(mol->atoms[i])) continue;
+        rows[k] = table_row(mol->atoms[i].element);
+        ++atoms.row_counts[rows[k]];
+        ++k;
+    }
+    for (int row = 0; row < DISTRIBUTION_TABLE_ROWS; ++row) {
+        if (atoms.row_counts[row] > 0) atoms.distinct[atoms.distinct_count++] = static_cast<uint8_t>(row);
     }
     for (int property = 0; property < DISTRIBUTION_PROPERTIES; ++property) {
-        property_statistics(*mol, property, n, property_values, sorted,
-                            values + property * DISTRIBUTION_STATISTICS);
+        property_statistics(atoms, property, property_values, sorted, values + property * DISTRIBUTION_STATISTICS);
     }
     return DISTRIBUTION_DESCRIPTORS;
 }

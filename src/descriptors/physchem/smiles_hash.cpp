@@ -75,8 +75,15 @@ bool is_hetero_char(unsigned char c) {
            c == 'p' || c == 's';
 }
 
+// The scans hash strings of one to four bytes; inlining XXH32 there lets the
+// compiler fold its length tests (the hashes stay XXH32's own).
+#define HASHES_INLINE __attribute__((flatten))
+
+template <size_t Length>
+HASHES_INLINE uint32_t hash_short(const unsigned char *bytes, uint32_t seed) { return XXH32(bytes, Length, seed); }
+
 // The characters of the first 500: class buffers, patterns, position hashes.
-void scan_leading_characters(const unsigned char *t, size_t n, smiles_hash_features *f) {
+HASHES_INLINE void scan_leading_characters(const unsigned char *t, size_t n, smiles_hash_features *f) {
     class_buffer<SCANNED_CHARACTERS> lowercase, uppercase, hetero;
     class_buffer<DIGITS_KEPT> digits;
     class_buffer<PATTERN_CHARACTERS_KEPT> parentheses, acidic, basic;
@@ -99,10 +106,10 @@ void scan_leading_characters(const unsigned char *t, size_t n, smiles_hash_featu
         const auto position = static_cast<uint32_t>(m);
         if (m >= 1) {
             const unsigned char pair[2] = {class_byte(t[m - 1]), kind};
-            if (pair[0] != pair[1]) f->class_transition_hash ^= xxhash32(pair, 2, position);
+            if (pair[0] != pair[1]) f->class_transition_hash ^= hash_short<2>(pair, position);
         }
-        f->position_xor_chain ^= xxhash32(&c, 1, 31u * position);
-        f->position_weighted_sum += uint64_t{xxhash32(&c, 1, 0)} * (uint64_t{m} + 1);
+        f->position_xor_chain ^= hash_short<1>(&c, 31u * position);
+        f->position_weighted_sum += uint64_t{hash_short<1>(&c, 0)} * (uint64_t{m} + 1);
     }
     f->lowercase_hash = lowercase.hash(LOWERCASE_SEED);
     f->uppercase_hash = uppercase.hash(UPPERCASE_SEED);
@@ -114,26 +121,26 @@ void scan_leading_characters(const unsigned char *t, size_t n, smiles_hash_featu
 }
 
 // n-grams, MinHash minima and windows over the whole text.
-void scan_ngrams(const unsigned char *t, size_t n, smiles_hash_features *f) {
+HASHES_INLINE void scan_ngrams(const unsigned char *t, size_t n, smiles_hash_features *f) {
     for (uint32_t &minimum : f->minhash) minimum = 0xFFFFFFFFu;
     f->window_min = 0xFFFFFFFFu;
     f->window_max = 0;
     for (size_t i = 0; i + 1 < n; ++i) {
-        f->bigram_sum += xxhash32(t + i, 2, BIGRAM_SEED);
+        f->bigram_sum += hash_short<2>(t + i, BIGRAM_SEED);
         ++f->bigram_count;
         for (uint32_t k = 0; k < 8; ++k) {
-            const uint32_t h = xxhash32(t + i, 2, k * MINHASH_SEED_STEP);
+            const uint32_t h = hash_short<2>(t + i, k * MINHASH_SEED_STEP);
             if (h < f->minhash[k]) f->minhash[k] = h;
         }
     }
     for (size_t i = 0; i + 2 < n; ++i) {
-        f->trigram_sum += xxhash32(t + i, 3, TRIGRAM_SEED);
+        f->trigram_sum += hash_short<3>(t + i, TRIGRAM_SEED);
         ++f->trigram_count;
     }
     for (size_t i = 0; i + 3 < n; ++i) {
-        f->quadgram_sum += xxhash32(t + i, 4, QUADGRAM_SEED);
+        f->quadgram_sum += hash_short<4>(t + i, QUADGRAM_SEED);
         ++f->quadgram_count;
-        const uint32_t window = xxhash32(t + i, 4, WINDOW_SEED);
+        const uint32_t window = hash_short<4>(t + i, WINDOW_SEED);
         f->window_sum += window;
         ++f->window_count;
         if (window < f->window_min) f->window_min = window;

@@ -28,25 +28,24 @@ constexpr std::array<uint8_t, 256> smiles_string_bit_counts = [] {
 
 namespace {
 
-bool is_lower(unsigned char c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-bool is_structure_char(unsigned char c) {
+constexpr bool is_lower(unsigned c) { return c >= 'a' && c <= 'z'; }
+constexpr bool is_upper(unsigned c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool is_digit(unsigned c) { return c >= '0' && c <= '9'; }
+constexpr bool is_structure_char(unsigned c) {
     return c == '#' || c == '(' || c == ')' || c == '/' || c == '=' || c == '@' || c == '[' || c == '\\' ||
            c == ']';
 }
-bool is_hetero_char(unsigned char c) {
+constexpr bool is_hetero_char(unsigned c) {
     return c == 'N' || c == 'F' || c == 'I' || c == 'O' || c == 'P' || c == 'S' || c == 'n' || c == 'o' ||
            c == 'p' || c == 's';
 }
-bool is_electronegative_char(unsigned char c) {
+constexpr bool is_electronegative_char(unsigned c) {
     return c == 'F' || c == 'N' || c == 'O' || c == 'S' || c == 'n' || c == 'o' || c == 's';
 }
 
 // Pauling electronegativity of the organic-subset letters; the "C" of "Cl"
 // counts as carbon, and "B" and "Br" count nothing.
-double element_weight(unsigned char c) {
+constexpr double element_weight(unsigned c) {
     switch (c) {
         case 'C': case 'c': return 2.55;
         case 'N': case 'n': return 3.04;
@@ -57,6 +56,46 @@ double element_weight(unsigned char c) {
         default: return 0.0;
     }
 }
+
+// The character sets of each byte value, looked up once per character.
+enum char_kind : uint8_t {
+    KIND_LOWER = 1,
+    KIND_UPPER = 2,
+    KIND_DIGIT = 4,
+    KIND_STRUCTURE = 8,
+    KIND_HETERO = 16,
+    KIND_ELECTRONEGATIVE = 32,
+    KIND_CARBON = 64,
+};
+
+constexpr std::array<uint8_t, 256> char_kinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    for (unsigned c = 0; c < 256; ++c) {
+        kinds[c] = static_cast<uint8_t>((is_lower(c) ? KIND_LOWER : 0) | (is_upper(c) ? KIND_UPPER : 0) |
+                                        (is_digit(c) ? KIND_DIGIT : 0) | (is_structure_char(c) ? KIND_STRUCTURE : 0) |
+                                        (is_hetero_char(c) ? KIND_HETERO : 0) |
+                                        (is_electronegative_char(c) ? KIND_ELECTRONEGATIVE : 0) |
+                                        (c == 'C' || c == 'c' ? KIND_CARBON : 0));
+    }
+    return kinds;
+}();
+
+constexpr std::array<double, 256> element_weights = [] {
+    std::array<double, 256> weights{};
+    for (unsigned c = 0; c < 256; ++c) weights[c] = element_weight(c);
+    return weights;
+}();
+
+// Byte k of entry v is bit k of v: adding entries counts the eight bit
+// columns at once, 255 characters at a time before a byte could overflow.
+constexpr std::array<uint64_t, 256> bit_spread = [] {
+    std::array<uint64_t, 256> spread{};
+    for (unsigned v = 0; v < 256; ++v) {
+        for (int bit = 0; bit < 8; ++bit) spread[v] |= uint64_t{(v >> bit) & 1u} << (8 * bit);
+    }
+    return spread;
+}();
+constexpr int64_t SPREAD_CHARACTERS = 255;
 
 double as_double(int64_t count) { return static_cast<double>(count); }
 double ratio(int64_t numerator, int64_t denominator) {
@@ -213,23 +252,29 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     smiles_string_stats &s = *stats;
     s.length = length;
-    int last_letter_case = 0;  // 1 lower, 2 upper, 0 before the first letter
+    int last_letter_case = 0;  // KIND_LOWER or KIND_UPPER; 0 before the first letter
     int64_t depth = 0;
     unsigned char previous = 0;
+    uint64_t packed_columns = 0;
+    auto flush_columns = [&] {
+        for (int bit = 0; bit < 8; ++bit) s.bit_columns[bit] += static_cast<int64_t>((packed_columns >> (8 * bit)) & 0xFF);
+        packed_columns = 0;
+    };
     for (int64_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
+        const uint8_t kind = char_kinds[c];
         const int bits = smiles_string_bit_counts[c];
-        const int letter_case = is_lower(c) ? 1 : (is_upper(c) ? 2 : 0);
-        if (letter_case == 1) ++s.lowercase_letters;
-        if (letter_case == 2) ++s.uppercase_letters;
+        const int letter_case = kind & (KIND_LOWER | KIND_UPPER);
         if (letter_case != 0) {
+            if (letter_case == KIND_LOWER) ++s.lowercase_letters; else ++s.uppercase_letters;
             if (last_letter_case != 0 && letter_case != last_letter_case) ++s.case_alternations;
             last_letter_case = letter_case;
         }
-        if (is_digit(c)) ++s.digits;
-        if (is_structure_char(c)) ++s.structure_chars;
+        if (kind & KIND_DIGIT) ++s.digits;
+        if (kind & KIND_STRUCTURE) ++s.structure_chars;
         if ((c & 32) != 0) ++s.bit5_chars;
-        for (int bit = 0; bit < 8; ++bit) s.bit_columns[bit] += (c >> bit) & 1;
+        packed_columns += bit_spread[c];
+        if ((i + 1) % SPREAD_CHARACTERS == 0) flush_columns();
         s.high_nibble_sum += c >> 4;
         s.low_nibble_sum += c & 15;
         const int transition = smiles_string_bit_counts[previous ^ c];
@@ -245,15 +290,16 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
         }
         if (s.histogram[c]++ == 0) ++s.distinct_chars;
         s.character_sum += c;
-        if (is_hetero_char(c)) s.hetero_char_sum += c;
+        if (kind & KIND_HETERO) s.hetero_char_sum += c;
         // Two-letter halogens count their pair at the second letter.
         if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) s.hetero_char_sum += previous + c;
-        if (c == 'C' || c == 'c') ++s.carbon_chars;
-        if (is_electronegative_char(c)) s.electronegative_popcount += bits;
-        s.weighted_element_sum += element_weight(c);
+        if (kind & KIND_CARBON) ++s.carbon_chars;
+        if (kind & KIND_ELECTRONEGATIVE) s.electronegative_popcount += bits;
+        s.weighted_element_sum += element_weights[c];
         s.djb2 = s.djb2 * 33u + c;
         previous = c;
     }
+    flush_columns();
     s.total_popcount = popcount_bytes(bytes, length);
     s.total_popcount_double = static_cast<double>(s.total_popcount);
 }
