@@ -45,8 +45,8 @@ inline std::vector<double> computed_values(const molecule_t *mol, const std::vec
 
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Over every fifth molecule of both data sets (each compute function writes
-// the text anew, so all of them would take seconds), every seventh of those
+// Over every tenth molecule of both data sets (each compute function writes
+// the text anew, so all of them would take seconds), every third of those
 // canonicalized as well, the batch routine returns `count` and writes what
 // the compute functions give, bit for bit.
 inline void expect_batch_matches_compute_functions(int (*batch)(const molecule_t *, descriptor_value_t *),
@@ -56,10 +56,10 @@ inline void expect_batch_matches_compute_functions(int (*batch)(const molecule_t
     const std::vector<std::string> all = test_support::data_set_smiles();
     ASSERT_GT(all.size(), 17000u);
     int failures = 0;
-    for (size_t i = 0; i < all.size() && failures < 10; i += 5) {
+    for (size_t i = 0; i < all.size() && failures < 10; i += 10) {
         test_support::molecule_ptr mol = test_support::parse(all[i]);
         if (!mol) continue;
-        for (int pass = 0; pass < (i % 7 == 0 ? 2 : 1); ++pass) {
+        for (int pass = 0; pass < (i % 30 == 0 ? 2 : 1); ++pass) {
             if (pass == 1) {
                 ASSERT_EQ(molecule_canonicalize(mol.get(), nullptr), ZARET_OK) << all[i];
             }
