@@ -26,11 +26,7 @@ constexpr double S = 0x1p-32;
 uint32_t hash_of(const std::string &bytes, uint32_t seed) { return xxhash32(bytes.data(), bytes.size(), seed); }
 
 std::map<std::string, double> values_of(const molecule_t *mol) {
-    const std::vector<const descriptor_def_t *> records = family_records("HashFull0", SMILES_HASH_DESCRIPTORS);
-    const std::vector<double> values = computed_values(mol, records);
-    std::map<std::string, double> by_name;
-    for (size_t k = 0; k < records.size(); ++k) by_name[records[k]->name] = values[k];
-    return by_name;
+    return smiles_text_support::values_by_name(mol, "HashFull0", SMILES_HASH_DESCRIPTORS);
 }
 
 // The molecule of a text that the writer gives back unchanged.
@@ -50,20 +46,16 @@ TEST(SmilesHash, Xxh32GivesItsPublishedValues) {
 }
 
 TEST(SmilesHash, RegistersThirtyDoublesOfCategorySevenInOrder) {
-    const std::vector<const descriptor_def_t *> records = family_records("HashFull0", SMILES_HASH_DESCRIPTORS);
-    ASSERT_EQ(records.size(), size_t{SMILES_HASH_DESCRIPTORS});
-    const char *const names[] = {
+    const std::vector<const char *> names = {
         "HashFull0", "HashFull1", "HashFull2", "HashBigram", "HashTrigram", "HashQuadgram", "HashAromatic",
         "HashAliphatic", "HashHetero", "HashRing", "HashBranch", "MinHash0", "MinHash1", "MinHash2", "MinHash3",
         "MinHash4", "MinHash5", "MinHash6", "MinHash7", "HashWindowMin", "HashWindowMax", "HashWindowMean",
         "HashPosWeight", "HashXorChain", "HashTransition", "HashAcidic", "HashBasic", "HashEntropy",
         "HashMinVar", "HashIonizable",
     };
-    for (int k = 0; k < SMILES_HASH_DESCRIPTORS; ++k) {
-        EXPECT_STREQ(records[k]->name, names[k]);
-        EXPECT_EQ(records[k]->category, 7);
-        EXPECT_EQ(records[k]->value_type, DESC_VALUE_DOUBLE);
-    }
+    ASSERT_EQ(names.size(), size_t{SMILES_HASH_DESCRIPTORS});
+    smiles_text_support::expect_family_names(names, 7);
+    const std::vector<const descriptor_def_t *> records = family_records("HashFull0", SMILES_HASH_DESCRIPTORS);
     EXPECT_STREQ(records[1]->description, "xxHash of full SMILES (seed 1)");
     EXPECT_STREQ(records[27]->description, "Hash entropy proxy (range/mean)");
 }

@@ -22,7 +22,7 @@ using smiles_text_support::computed_values;
 using smiles_text_support::family_records;
 using test_support::parse_expecting_success;
 
-const char *const NAMES[SMILES_STRING_DESCRIPTORS] = {
+const std::vector<const char *> NAMES = {
     "LowercaseRatio", "CaseAlternation", "Bit5Sum", "CaseEntropy", "BitColumnSum", "BitColumnVariance",
     "HighNibbleSum", "LowNibbleSum", "NibbleRatio", "HammingDistanceSum", "MeanHammingDistance",
     "XORChainValue", "BitTransitions", "TotalPopcount", "MeanPopcount", "PopcountVariance", "BitDensity",
@@ -33,21 +33,13 @@ const char *const NAMES[SMILES_STRING_DESCRIPTORS] = {
 
 // The family's values for a molecule by name, through the compute functions.
 std::map<std::string, double> values_of(const molecule_t *mol) {
-    const std::vector<const descriptor_def_t *> records = family_records("LowercaseRatio", SMILES_STRING_DESCRIPTORS);
-    const std::vector<double> values = computed_values(mol, records);
-    std::map<std::string, double> by_name;
-    for (size_t k = 0; k < records.size(); ++k) by_name[records[k]->name] = values[k];
-    return by_name;
+    return smiles_text_support::values_by_name(mol, "LowercaseRatio", SMILES_STRING_DESCRIPTORS);
 }
 
 TEST(SmilesString, RegistersThirtyDoublesOfCategorySixInOrder) {
+    ASSERT_EQ(NAMES.size(), size_t{SMILES_STRING_DESCRIPTORS});
+    smiles_text_support::expect_family_names(NAMES, 6);
     const std::vector<const descriptor_def_t *> records = family_records("LowercaseRatio", SMILES_STRING_DESCRIPTORS);
-    ASSERT_EQ(records.size(), size_t{SMILES_STRING_DESCRIPTORS});
-    for (int k = 0; k < SMILES_STRING_DESCRIPTORS; ++k) {
-        EXPECT_STREQ(records[k]->name, NAMES[k]);
-        EXPECT_EQ(records[k]->category, 6);
-        EXPECT_EQ(records[k]->value_type, DESC_VALUE_DOUBLE);
-    }
     EXPECT_STREQ(records[0]->description, "Ratio of lowercase (aromatic) chars");
     EXPECT_STREQ(records[23]->description, "DJB2 hash (mod 10000)");
     EXPECT_STREQ(records[29]->description, "Mean character ASCII value");

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ inline std::vector<const descriptor_def_t *> family_records(const char *first_na
     return records;
 }
 
+// The family's records carry these names in this order, all DOUBLE of `category`.
+inline void expect_family_names(const std::vector<const char *> &names, int category) {
+    const std::vector<const descriptor_def_t *> records = family_records(names[0], static_cast<int>(names.size()));
+    ASSERT_EQ(records.size(), names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        EXPECT_STREQ(records[k]->name, names[k]);
+        EXPECT_EQ(records[k]->category, category);
+        EXPECT_EQ(records[k]->value_type, DESC_VALUE_DOUBLE);
+    }
+}
+
 // Each record's compute function on `mol`; a status other than 0 fails the test.
 inline std::vector<double> computed_values(const molecule_t *mol, const std::vector<const descriptor_def_t *> &records) {
     std::vector<double> values;
@@ -41,6 +53,15 @@ inline std::vector<double> computed_values(const molecule_t *mol, const std::vec
         values.push_back(value.d);
     }
     return values;
+}
+
+// The same values by descriptor name.
+inline std::map<std::string, double> values_by_name(const molecule_t *mol, const char *first_name, int count) {
+    const std::vector<const descriptor_def_t *> records = family_records(first_name, count);
+    const std::vector<double> values = computed_values(mol, records);
+    std::map<std::string, double> by_name;
+    for (size_t k = 0; k < records.size() && k < values.size(); ++k) by_name[records[k]->name] = values[k];
+    return by_name;
 }
 
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -21,6 +21,7 @@
 
 #include "core/writer.h"
 #include "descriptors/families.h"
+#include "descriptors/physchem/text_descriptor_rows.h"
 #include "descriptors/registry/registry.h"
 #include "zaret.h"
 
@@ -150,8 +151,6 @@ HASHES_INLINE void scan_ngrams(const unsigned char *t, size_t n, smiles_hash_fea
 
 // --- The values -----------------------------------------------------------
 
-using feature_value = double (*)(const smiles_hash_features &);
-
 double scaled(uint32_t hash) { return static_cast<double>(hash) * SCALE; }
 // A 64-bit sum over a count as an unsigned integer mean; 0 for no terms.
 double integer_mean(uint64_t sum, uint64_t count) {
@@ -213,13 +212,7 @@ double minhash_variance(const smiles_hash_features &f) {
 }
 double ionizable_hash(const smiles_hash_features &f) { return scaled(f.acidic_hash ^ (f.basic_hash >> 1)); }
 
-struct family_row {
-    const char *name;
-    const char *description;
-    feature_value value;
-};
-
-constexpr family_row family[] = {
+constexpr text_descriptor_row<smiles_hash_features> family[] = {
     {"HashFull0", "xxHash of full SMILES (seed 0)", full_hash<0>},
     {"HashFull1", "xxHash of full SMILES (seed 1)", full_hash<1>},
     {"HashFull2", "xxHash of full SMILES (seed 2)", full_hash<2>},
@@ -253,26 +246,15 @@ constexpr family_row family[] = {
 };
 static_assert(std::size(family) == SMILES_HASH_DESCRIPTORS);
 
+// Input atom order: the writer's default options.
+char *hash_text(const molecule_t *mol) { return molecule_to_smiles(mol, nullptr); }
+
 // The features of the molecule's text; false when the text cannot be written.
 bool features_of(const molecule_t *mol, smiles_hash_features *features) {
-    char *text = molecule_to_smiles(mol, nullptr);
-    if (text == nullptr) return false;
-    extract_smiles_hash_features(text, features);
-    std::free(text);
-    return true;
+    return gather_from_text(mol, hash_text, extract_smiles_hash_features, features);
 }
 
-template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    smiles_hash_features features;
-    value->d = features_of(mol, &features) ? family[Slot].value(features) : 0.0;
-    return 0;
-}
-
-constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_slot<Slot>...};
-}(std::make_integer_sequence<int, SMILES_HASH_DESCRIPTORS>{});
+constexpr auto compute_functions = text_descriptor_compute_functions<smiles_hash_features, features_of, family>;
 
 }  // namespace
 
@@ -287,23 +269,10 @@ void extract_smiles_hash_features(const char *text, smiles_hash_features *featur
     scan_ngrams(t, n, features);
 }
 
-void register_hash_descriptors() {
-    for (size_t k = 0; k < std::size(family); ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, family[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, family[k].description, sizeof def.description - 1);
-        def.category = 7;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_hash_descriptors() { register_text_descriptor_rows(family, compute_functions, 7); }
 
 int hash_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
     smiles_hash_features features;
-    const bool written = features_of(mol, &features);
-    for (int k = 0; k < SMILES_HASH_DESCRIPTORS; ++k) values[k].d = written ? family[k].value(features) : 0.0;
-    return SMILES_HASH_DESCRIPTORS;
+    return write_text_descriptor_values(family, features_of(mol, &features) ? &features : nullptr, values);
 }

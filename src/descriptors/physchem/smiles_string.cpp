@@ -16,6 +16,7 @@
 
 #include "core/writer.h"
 #include "descriptors/families.h"
+#include "descriptors/physchem/text_descriptor_rows.h"
 #include "descriptors/registry/registry.h"
 
 constexpr std::array<uint8_t, 256> smiles_string_bit_counts = [] {
@@ -107,8 +108,6 @@ double entropy_term(double p) { return p > 0.0 ? -p * std::log2(p) : 0.0; }
 
 // --- The values -----------------------------------------------------------
 
-using stats_value = double (*)(const smiles_string_stats &);
-
 double lowercase_ratio(const smiles_string_stats &s) { return ratio(s.lowercase_letters, s.length); }
 double case_alternation(const smiles_string_stats &s) { return as_double(s.case_alternations); }
 double bit5_sum(const smiles_string_stats &s) { return as_double(s.bit5_chars); }
@@ -172,13 +171,7 @@ double electronegative_popcount(const smiles_string_stats &s) { return as_double
 double weighted_element_sum(const smiles_string_stats &s) { return s.weighted_element_sum; }
 double mean_char_value(const smiles_string_stats &s) { return ratio(s.character_sum, s.length); }
 
-struct family_row {
-    const char *name;
-    const char *description;
-    stats_value value;
-};
-
-constexpr family_row family[] = {
+constexpr text_descriptor_row<smiles_string_stats> family[] = {
     {"LowercaseRatio", "Ratio of lowercase (aromatic) chars", lowercase_ratio},
     {"CaseAlternation", "Case transitions in SMILES", case_alternation},
     {"Bit5Sum", "Sum of bit 5 (case bit) values", bit5_sum},
@@ -212,26 +205,16 @@ constexpr family_row family[] = {
 };
 static_assert(std::size(family) == SMILES_STRING_DESCRIPTORS);
 
+void analyze_whole_text(const char *text, smiles_string_stats *stats) {
+    analyze_smiles_string(text, static_cast<int64_t>(std::strlen(text)), stats);
+}
+
 // The statistics of the molecule's text; false when the text cannot be written.
 bool stats_of(const molecule_t *mol, smiles_string_stats *stats) {
-    char *text = molecule_to_descriptor_smiles(mol);
-    if (text == nullptr) return false;
-    analyze_smiles_string(text, static_cast<int64_t>(std::strlen(text)), stats);
-    std::free(text);
-    return true;
+    return gather_from_text(mol, molecule_to_descriptor_smiles, analyze_whole_text, stats);
 }
 
-template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    smiles_string_stats stats;
-    value->d = stats_of(mol, &stats) ? family[Slot].value(stats) : 0.0;
-    return 0;
-}
-
-constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_slot<Slot>...};
-}(std::make_integer_sequence<int, SMILES_STRING_DESCRIPTORS>{});
+constexpr auto compute_functions = text_descriptor_compute_functions<smiles_string_stats, stats_of, family>;
 
 }  // namespace
 
@@ -304,23 +287,10 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
     s.total_popcount_double = static_cast<double>(s.total_popcount);
 }
 
-void register_smiles_string_descriptors() {
-    for (size_t k = 0; k < std::size(family); ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, family[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, family[k].description, sizeof def.description - 1);
-        def.category = 6;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_smiles_string_descriptors() { register_text_descriptor_rows(family, compute_functions, 6); }
 
 int smiles_string_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
     smiles_string_stats stats;
-    const bool written = stats_of(mol, &stats);
-    for (int k = 0; k < SMILES_STRING_DESCRIPTORS; ++k) values[k].d = written ? family[k].value(stats) : 0.0;
-    return SMILES_STRING_DESCRIPTORS;
+    return write_text_descriptor_values(family, stats_of(mol, &stats) ? &stats : nullptr, values);
 }
