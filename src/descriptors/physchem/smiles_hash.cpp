@@ -71,11 +71,6 @@ unsigned char class_byte(unsigned char c) {
     return 'o';
 }
 
-bool is_hetero_char(unsigned char c) {
-    return c == 'F' || c == 'I' || c == 'N' || c == 'O' || c == 'P' || c == 'S' || c == 'n' || c == 'o' ||
-           c == 'p' || c == 's';
-}
-
 // The scans hash strings of one to four bytes; inlining XXH32 there lets the
 // compiler fold its length tests (the hashes stay XXH32's own).
 #define HASHES_INLINE __attribute__((flatten))
@@ -96,7 +91,7 @@ HASHES_INLINE void scan_leading_characters(const unsigned char *t, size_t n, smi
         if (kind == 'A') uppercase.append(c);
         if (kind == 'd') digits.append(c);
         if (kind == 'b') parentheses.append(c);
-        if (is_hetero_char(c)) hetero.append(c);
+        if (is_heteroatom_letter(c)) hetero.append(c);
         // An oxygen after a closing branch or two places after "=": a crude
         // acid mark; a nitrogen not written after "=": a crude base mark.
         if (c == 'O' && m >= 2 && (t[m - 1] == ')' || (m >= 4 && t[m - 2] == '='))) {

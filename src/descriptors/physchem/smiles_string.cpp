@@ -36,10 +36,6 @@ constexpr bool is_structure_char(unsigned c) {
     return c == '#' || c == '(' || c == ')' || c == '/' || c == '=' || c == '@' || c == '[' || c == '\\' ||
            c == ']';
 }
-constexpr bool is_hetero_char(unsigned c) {
-    return c == 'N' || c == 'F' || c == 'I' || c == 'O' || c == 'P' || c == 'S' || c == 'n' || c == 'o' ||
-           c == 'p' || c == 's';
-}
 constexpr bool is_electronegative_char(unsigned c) {
     return c == 'F' || c == 'N' || c == 'O' || c == 'S' || c == 'n' || c == 'o' || c == 's';
 }
@@ -74,7 +70,7 @@ constexpr std::array<uint8_t, 256> char_kinds = [] {
     for (unsigned c = 0; c < 256; ++c) {
         kinds[c] = static_cast<uint8_t>((is_lower(c) ? KIND_LOWER : 0) | (is_upper(c) ? KIND_UPPER : 0) |
                                         (is_digit(c) ? KIND_DIGIT : 0) | (is_structure_char(c) ? KIND_STRUCTURE : 0) |
-                                        (is_hetero_char(c) ? KIND_HETERO : 0) |
+                                        (is_heteroatom_letter(c) ? KIND_HETERO : 0) |
                                         (is_electronegative_char(c) ? KIND_ELECTRONEGATIVE : 0) |
                                         (c == 'C' || c == 'c' ? KIND_CARBON : 0));
     }

@@ -14,6 +14,13 @@
 #include "descriptors/registry/registry.h"
 #include "zaret.h"
 
+// Letters of the heteroatoms of the organic subset, upper and lower case
+// ("Cl" and "Br" are told apart by the families themselves).
+constexpr bool is_heteroatom_letter(unsigned c) {
+    return c == 'F' || c == 'I' || c == 'N' || c == 'O' || c == 'P' || c == 'S' || c == 'n' || c == 'o' ||
+           c == 'p' || c == 's';
+}
+
 template <typename Facts>
 struct text_descriptor_row {
     const char *name;
