@@ -64,7 +64,7 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
-    result_block<42> distribution_values;  // physchem/distributions.cpp
+    result_block<42> distributions;
 };
 
 // The calling thread's block (zero when the thread first touches it).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/scratch.h"
+#include "descriptors/descriptor_lookup.h"
 #include "descriptors/families.h"
 #include "descriptors/registry/registry.h"
 #include "test_support.h"
@@ -35,13 +36,7 @@ namespace {
 using test_support::molecule_ptr;
 using test_support::parse_expecting_success;
 
-double value(const molecule_t *mol, const char *name) {
-    descriptors_init();
-    descriptor_value_t v;
-    v.d = -99.0;
-    EXPECT_EQ(descriptor_compute(mol, name, &v), 0) << name;
-    return v.d;
-}
+double value(const molecule_t *mol, const char *name) { return test_support::descriptor_value(mol, name); }
 
 TEST(Distributions, RegistersFortyTwoNamesInPropertyAndStatisticOrder) {
     descriptors_init();
@@ -203,11 +198,11 @@ TEST(Distributions, FailedAllocationIsAFailureAndKeepsNoBlock) {
         calloc_countdown = 0;
         for (double x : values) EXPECT_EQ(x, 0.0);
         // The block of the previous molecule is gone too.
-        EXPECT_EQ(scratch_block()->distribution_values.molecule_serial, 0u);
+        EXPECT_EQ(scratch_block()->distributions.molecule_serial, 0u);
     }
     const double p = 1.0 / 301, q = 1 - p;
     EXPECT_NEAR(value(large.get(), "Mass_Skew"), (q - p) / std::sqrt(p * q), 1e-9);
-    EXPECT_NE(scratch_block()->distribution_values.molecule_serial, 0u);
+    EXPECT_NE(scratch_block()->distributions.molecule_serial, 0u);
 }
 #endif
 

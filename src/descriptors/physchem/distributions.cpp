@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "core/molecule.h"
 #include "core/scratch.h"
 #include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -149,52 +149,65 @@ void property_statistics(const heavy_atom_rows &atoms, int property, double *val
     out[5] = gini_coefficient(sorted, n);
 }
 
-template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    const int status = distribution_cache_refresh(mol);
-    if (status != 0) return status;
-    value->d = scratch_block()->distribution_values.values[Slot].d;
-    return 0;
+// The block of the calling thread, holding this molecule's values; null
+// with the failure in `status` when they cannot be computed.
+const descriptor_value_t *distribution_block(const molecule_t *mol, int *status) {
+    *status = distribution_cache_refresh(mol);
+    return *status == 0 ? scratch_block()->distributions.values : nullptr;
 }
 
-constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_slot<Slot>...};
-}(std::make_integer_sequence<int, DISTRIBUTION_DESCRIPTORS>{});
+template <int Slot>
+constexpr family_row distribution_row(const char *name, const char *description) {
+    return {name, description, 2, DESC_VALUE_DOUBLE, compute_from_block<distribution_block, Slot>};
+}
 
-struct property_names {
-    const char *prefix;
-    const char *phrase_a;  // "Skewness of <a> distribution"
-    const char *phrase_b;  // "Median <b>"
+// Six statistics per property, in property order; the slot is the place in
+// the result block.
+constexpr family_row family[] = {
+    distribution_row<0>("Mass_Skew", "Skewness of atomic mass distribution"),
+    distribution_row<1>("Mass_Kurt", "Kurtosis of atomic mass distribution"),
+    distribution_row<2>("Mass_Median", "Median atomic mass"),
+    distribution_row<3>("Mass_IQR", "IQR of atomic mass"),
+    distribution_row<4>("Mass_Entropy", "Entropy of atomic mass distribution"),
+    distribution_row<5>("Mass_Gini", "Gini coefficient of atomic mass"),
+    distribution_row<6>("EN_Skew", "Skewness of electronegativity distribution"),
+    distribution_row<7>("EN_Kurt", "Kurtosis of electronegativity distribution"),
+    distribution_row<8>("EN_Median", "Median electronegativity"),
+    distribution_row<9>("EN_IQR", "IQR of electronegativity"),
+    distribution_row<10>("EN_Entropy", "Entropy of electronegativity distribution"),
+    distribution_row<11>("EN_Gini", "Gini coefficient of electronegativity"),
+    distribution_row<12>("Pol_Skew", "Skewness of polarizability distribution"),
+    distribution_row<13>("Pol_Kurt", "Kurtosis of polarizability distribution"),
+    distribution_row<14>("Pol_Median", "Median polarizability"),
+    distribution_row<15>("Pol_IQR", "IQR of polarizability"),
+    distribution_row<16>("Pol_Entropy", "Entropy of polarizability distribution"),
+    distribution_row<17>("Pol_Gini", "Gini coefficient of polarizability"),
+    distribution_row<18>("IP_Skew", "Skewness of ionization potential distribution"),
+    distribution_row<19>("IP_Kurt", "Kurtosis of ionization potential distribution"),
+    distribution_row<20>("IP_Median", "Median ionization potential"),
+    distribution_row<21>("IP_IQR", "IQR of ionization potential"),
+    distribution_row<22>("IP_Entropy", "Entropy of ionization potential distribution"),
+    distribution_row<23>("IP_Gini", "Gini coefficient of ionization potential"),
+    distribution_row<24>("EA_Skew", "Skewness of electron affinity distribution"),
+    distribution_row<25>("EA_Kurt", "Kurtosis of electron affinity distribution"),
+    distribution_row<26>("EA_Median", "Median electron affinity"),
+    distribution_row<27>("EA_IQR", "IQR of electron affinity"),
+    distribution_row<28>("EA_Entropy", "Entropy of electron affinity distribution"),
+    distribution_row<29>("EA_Gini", "Gini coefficient of electron affinity"),
+    distribution_row<30>("VdW_Skew", "Skewness of VdW volume distribution"),
+    distribution_row<31>("VdW_Kurt", "Kurtosis of VdW volume distribution"),
+    distribution_row<32>("VdW_Median", "Median VdW volume"),
+    distribution_row<33>("VdW_IQR", "IQR of VdW volume"),
+    distribution_row<34>("VdW_Entropy", "Entropy of VdW volume distribution"),
+    distribution_row<35>("VdW_Gini", "Gini coefficient of VdW volume"),
+    distribution_row<36>("Val_Skew", "Skewness of valence electron distribution"),
+    distribution_row<37>("Val_Kurt", "Kurtosis of valence electron distribution"),
+    distribution_row<38>("Val_Median", "Median valence electrons"),
+    distribution_row<39>("Val_IQR", "IQR of valence electrons"),
+    distribution_row<40>("Val_Entropy", "Entropy of valence electron distribution"),
+    distribution_row<41>("Val_Gini", "Gini coefficient of valence electrons"),
 };
-
-constexpr property_names properties[] = {
-    {"Mass", "atomic mass", "atomic mass"},
-    {"EN", "electronegativity", "electronegativity"},
-    {"Pol", "polarizability", "polarizability"},
-    {"IP", "ionization potential", "ionization potential"},
-    {"EA", "electron affinity", "electron affinity"},
-    {"VdW", "VdW volume", "VdW volume"},
-    {"Val", "valence electron", "valence electrons"},
-};
-static_assert(std::size(properties) == DISTRIBUTION_PROPERTIES);
-
-struct statistic_names {
-    const char *suffix;
-    const char *before;  // words before the phrase
-    const char *after;   // words after it, or ""
-    bool phrase_a;
-};
-
-constexpr statistic_names statistics[] = {
-    {"Skew", "Skewness of", "distribution", true},
-    {"Kurt", "Kurtosis of", "distribution", true},
-    {"Median", "Median", "", false},
-    {"IQR", "IQR of", "", false},
-    {"Entropy", "Entropy of", "distribution", true},
-    {"Gini", "Gini coefficient of", "", false},
-};
-static_assert(std::size(statistics) == DISTRIBUTION_STATISTICS);
+static_assert(std::size(family) == DISTRIBUTION_DESCRIPTORS);
 
 }  // namespace
 
@@ -281,7 +294,7 @@ int distribution_compute_all(const molecule_t *mol, double *values) {
 }
 
 int distribution_cache_refresh(const molecule_t *mol) {
-    return refresh_result_block(scratch_block()->distribution_values, mol,
+    return refresh_result_block(scratch_block()->distributions, mol,
                                 [](const molecule_t *m, descriptor_value_t *block) {
                                     double values[DISTRIBUTION_DESCRIPTORS];
                                     const int status = distribution_compute_all(m, values);
@@ -291,21 +304,4 @@ int distribution_cache_refresh(const molecule_t *mol) {
                                 });
 }
 
-void register_distribution_descriptors() {
-    for (int p = 0; p < DISTRIBUTION_PROPERTIES; ++p) {
-        for (int s = 0; s < DISTRIBUTION_STATISTICS; ++s) {
-            const property_names &property = properties[p];
-            const statistic_names &statistic = statistics[s];
-            descriptor_def_t def;
-            std::memset(&def, 0, sizeof def);
-            std::snprintf(def.name, sizeof def.name, "%s_%s", property.prefix, statistic.suffix);
-            std::snprintf(def.description, sizeof def.description, "%s %s%s%s", statistic.before,
-                          statistic.phrase_a ? property.phrase_a : property.phrase_b,
-                          statistic.after[0] != '\0' ? " " : "", statistic.after);
-            def.category = 2;
-            def.value_type = DESC_VALUE_DOUBLE;
-            def.compute = compute_functions[p * DISTRIBUTION_STATISTICS + s];
-            descriptor_register(&def);  // a refused name is dropped by design
-        }
-    }
-}
+void register_distribution_descriptors() { register_family_rows(family); }

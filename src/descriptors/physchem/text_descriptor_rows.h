@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 #include "zaret.h"
 
@@ -61,14 +62,7 @@ template <typename Facts, size_t N>
 void register_text_descriptor_rows(const text_descriptor_row<Facts> (&rows)[N],
                                    const std::array<descriptor_compute_fn, N> &compute, int32_t category) {
     for (size_t k = 0; k < N; ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, rows[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, rows[k].description, sizeof def.description - 1);
-        def.category = category;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute[k];
-        descriptor_register(&def);  // a refused name is dropped by design
+        register_family_row({rows[k].name, rows[k].description, category, DESC_VALUE_DOUBLE, compute[k]});
     }
 }
 
