@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building and testing need: GoogleTest, clang with its
-# sanitizer and fuzzer runtimes (Debian), and the Python build tools (pip).
+# Installs what building and testing need: GoogleTest, the xxHash header,
+# clang with its sanitizer and fuzzer runtimes (Debian), and the Python build
+# tools (pip).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 need_apt=()
 [ -f /usr/include/gtest/gtest.h ] || need_apt+=(libgtest-dev)
+[ -f /usr/include/xxhash.h ] || need_apt+=(libxxhash-dev)
 command -v clang++-14 >/dev/null 2>&1 || need_apt+=(clang-14)
 ls /usr/lib/llvm-14/lib/clang/14*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need_apt+=(libclang-rt-14-dev)
 command -v valgrind >/dev/null 2>&1 || need_apt+=(valgrind)

@@ -74,6 +74,7 @@ struct thread_scratch {
     result_block<56> extended_pairs;
     result_block<24> info_content;
     result_block<24> eta;
+    result_block<42> distributions;
 };
 
 // The calling thread's block (zero when the thread first touches it).

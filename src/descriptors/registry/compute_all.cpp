@@ -28,8 +28,8 @@ constexpr batch_family batch_families[] = {
     // {3, register_charge_descriptors, charge_descriptors_compute_batch, registration_order_slots<30>},
     {4, register_volume_descriptors, volume_descriptors_compute_batch, registration_order_slots<20>},
     // {5, register_energy_descriptors, energy_descriptors_compute_batch, registration_order_slots<30>},
-    // {6, register_smiles_string_descriptors, smiles_string_descriptors_compute_batch, registration_order_slots<30>},
-    // {7, register_hash_descriptors, hash_descriptors_compute_batch, registration_order_slots<30>},
+    {6, register_smiles_string_descriptors, smiles_string_descriptors_compute_batch, registration_order_slots<30>},
+    {7, register_hash_descriptors, hash_descriptors_compute_batch, registration_order_slots<30>},
     {8, register_graph_descriptors, graph_descriptors_compute_batch, registration_order_slots<30>},
     {9, register_constitutional_descriptors, constitutional_descriptors_compute_batch, registration_order_slots<34>},
 };
