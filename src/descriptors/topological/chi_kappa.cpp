@@ -84,11 +84,11 @@ bool build_weighted_graph(const molecule_t *mol, weighted_graph &w) {
 
 // Path clusters: for each heavy bond X-Y, from its atom_b end first, when X
 // has three or more heavy neighbours, each pair u, w of them other than Y.
-double chi4_path_cluster_sum(const molecule_t *mol, const heavy_graph &graph, const double *degree) {
+double chi4_path_cluster_sum(const heavy_graph &graph, const double *degree) {
     double sum = 0.0;
-    int32_t a = 0, b = 0;
-    for (int32_t bond = 0; bond < mol->bond_count; ++bond) {
-        if (!heavy_bond_ends(mol, graph, bond, a, b)) continue;
+    for (int32_t bond = 0; bond < graph.heavy_bond_count; ++bond) {
+        const int32_t a = graph.bond_ends[2 * bond];
+        const int32_t b = graph.bond_ends[2 * bond + 1];
         for (const auto &[x, y] : {std::pair{b, a}, std::pair{a, b}}) {
             if (heavy_degree(graph, x) < 3) continue;
             const int32_t first = graph.start[x];
@@ -124,23 +124,23 @@ int compute_chi_kappa(const molecule_t *mol, descriptor_value_t *values) {
         p2 += d * (d - 1) / 2;
         valence_sum += w.valence[p];
     }
-    const int64_t p1 = count_heavy_bonds(mol, graph);
-    const double chi3p = path3_connectivity_sum(mol, graph, w.degree);
-    const double chi3v = path3_connectivity_sum(mol, graph, w.valence);
+    const int64_t p1 = graph.heavy_bond_count;
+    const double chi3p = path3_connectivity_sum(graph, w.degree);
+    const double chi3v = path3_connectivity_sum(graph, w.valence);
 
     values[SLOT_CHI0].d = atom_connectivity_sum(graph, w.degree);
-    values[SLOT_CHI1].d = bond_connectivity_sum(mol, graph, w.degree);
+    values[SLOT_CHI1].d = bond_connectivity_sum(graph, w.degree);
     values[SLOT_CHI2].d = path2_connectivity_sum(graph, w.degree);
     values[SLOT_CHI3P].d = chi3p;
     values[SLOT_CHI4P].d = chi3p * reciprocal_root(mean(static_cast<double>(degree_sum), atoms) + 0.5);
     values[SLOT_CHI0V].d = atom_connectivity_sum(graph, w.valence);
-    values[SLOT_CHI1V].d = bond_connectivity_sum(mol, graph, w.valence);
+    values[SLOT_CHI1V].d = bond_connectivity_sum(graph, w.valence);
     values[SLOT_CHI2V].d = path2_connectivity_sum(graph, w.valence);
     values[SLOT_CHI3V].d = chi3v;
     values[SLOT_CHI4V].d = chi3v * reciprocal_root(mean(valence_sum, atoms) + 0.5);
     values[SLOT_CHI3C].d = cluster_connectivity_sum(graph, w.degree, 3);
     values[SLOT_CHI4C].d = cluster_connectivity_sum(graph, w.degree, 4);
-    values[SLOT_CHI4PC].d = chi4_path_cluster_sum(mol, graph, w.degree);
+    values[SLOT_CHI4PC].d = chi4_path_cluster_sum(graph, w.degree);
 
     // Kappa numerators and squared path counts in 64 bits: (A - 1)^2
     // overflows 32 bits from A = 46,342.
@@ -199,7 +199,7 @@ int path3_sum(const molecule_t *mol, double *sum) {
     if (mol == nullptr || sum == nullptr) return -1;
     weighted_graph w;
     if (!build_weighted_graph(mol, w)) return ZARET_ERROR_MEMORY;
-    *sum = path3_connectivity_sum(mol, w.graph, Valence ? w.valence : w.degree);
+    *sum = path3_connectivity_sum(w.graph, Valence ? w.valence : w.degree);
     return 0;
 }
 

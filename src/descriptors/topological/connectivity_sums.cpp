@@ -7,21 +7,6 @@ double term(double product) { return product > 0.0 ? reciprocal_root(product) : 
 
 }  // namespace
 
-bool heavy_bond_ends(const molecule_t *mol, const heavy_graph &graph, int32_t bond, int32_t &a, int32_t &b) {
-    const bond_t &record = mol->bonds[bond];
-    if (!valid_atom(mol, record.atom_a) || !valid_atom(mol, record.atom_b)) return false;
-    a = heavy_position(graph, record.atom_a);
-    b = heavy_position(graph, record.atom_b);
-    return a >= 0 && b >= 0;
-}
-
-int64_t count_heavy_bonds(const molecule_t *mol, const heavy_graph &graph) {
-    int64_t count = 0;
-    int32_t a = 0, b = 0;
-    for (int32_t bond = 0; bond < mol->bond_count; ++bond) count += heavy_bond_ends(mol, graph, bond, a, b);
-    return count;
-}
-
 void fill_heavy_degrees(const heavy_graph &graph, double *weight) {
     for (int32_t p = 0; p < graph.count; ++p) weight[p] = heavy_degree(graph, p);
 }
@@ -34,11 +19,11 @@ double atom_connectivity_sum(const heavy_graph &graph, const double *weight) {
     return sum;
 }
 
-double bond_connectivity_sum(const molecule_t *mol, const heavy_graph &graph, const double *weight) {
+double bond_connectivity_sum(const heavy_graph &graph, const double *weight) {
     double sum = 0.0;
-    int32_t a = 0, b = 0;
-    for (int32_t bond = 0; bond < mol->bond_count; ++bond) {
-        if (!heavy_bond_ends(mol, graph, bond, a, b)) continue;
+    for (int32_t bond = 0; bond < graph.heavy_bond_count; ++bond) {
+        const int32_t a = graph.bond_ends[2 * bond];
+        const int32_t b = graph.bond_ends[2 * bond + 1];
         if (weight[a] > 0.0 && weight[b] > 0.0) sum += reciprocal_root(weight[a] * weight[b]);
     }
     return sum;
@@ -60,11 +45,11 @@ double path2_connectivity_sum(const heavy_graph &graph, const double *weight) {
     return sum;
 }
 
-double path3_connectivity_sum(const molecule_t *mol, const heavy_graph &graph, const double *weight) {
+double path3_connectivity_sum(const heavy_graph &graph, const double *weight) {
     double sum = 0.0;
-    int32_t j = 0, k = 0;
-    for (int32_t bond = 0; bond < mol->bond_count; ++bond) {
-        if (!heavy_bond_ends(mol, graph, bond, j, k)) continue;
+    for (int32_t bond = 0; bond < graph.heavy_bond_count; ++bond) {
+        const int32_t j = graph.bond_ends[2 * bond];
+        const int32_t k = graph.bond_ends[2 * bond + 1];
         for (int32_t e = graph.start[j]; e < graph.start[j + 1]; ++e) {
             const int32_t i = graph.neighbors[e];
             if (i == k) continue;

@@ -11,17 +11,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/molecule.h"
 #include "descriptors/topological/heavy_graph.h"
 
 inline double reciprocal_root(double product) { return 1.0 / std::sqrt(product); }
-
-// Heavy positions of the two ends of bond record `bond` (atom_a, atom_b);
-// false when one end is not a heavy atom of the molecule.
-bool heavy_bond_ends(const molecule_t *mol, const heavy_graph &graph, int32_t bond, int32_t &a, int32_t &b);
-
-// Heavy bonds of the bond list.
-int64_t count_heavy_bonds(const molecule_t *mol, const heavy_graph &graph);
 
 // weight[p] = heavy degree of position p.
 void fill_heavy_degrees(const heavy_graph &graph, double *weight);
@@ -30,7 +22,7 @@ void fill_heavy_degrees(const heavy_graph &graph, double *weight);
 double atom_connectivity_sum(const heavy_graph &graph, const double *weight);
 
 // Sum over heavy bonds with w_a > 0 and w_b > 0 of (w_a w_b)^-1/2.
-double bond_connectivity_sum(const molecule_t *mol, const heavy_graph &graph, const double *weight);
+double bond_connectivity_sum(const heavy_graph &graph, const double *weight);
 
 // Paths of two bonds u-x-w: for each centre x, each pair of its heavy
 // neighbours u before w in listed order, (w_u w_x w_w)^-1/2.
@@ -40,7 +32,7 @@ double path2_connectivity_sum(const heavy_graph &graph, const double *weight);
 // from its middle bond j-k (j = atom_a): i a heavy neighbour of j other than
 // k, l a heavy neighbour of k other than j and i; (w_i w_j w_k w_l)^-1/2.
 // Three-membered rings give no term.
-double path3_connectivity_sum(const molecule_t *mol, const heavy_graph &graph, const double *weight);
+double path3_connectivity_sum(const heavy_graph &graph, const double *weight);
 
 // Stars: for each centre x with at least `arms` (3 or 4) heavy neighbours,
 // each set of `arms` of them taken in listed order, (w_x w_n1 .. w_n_arms)^-1/2.

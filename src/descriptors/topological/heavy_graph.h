@@ -21,14 +21,23 @@ struct heavy_graph {
     heap_array<int32_t> start;          // count + 1 offsets into neighbors
     heap_array<int32_t> neighbors;      // heavy positions, in listed order
     heap_array<int32_t> neighbor_bonds; // the bond of each entry
+    int32_t atom_count = 0;             // atoms of the molecule
+    heap_array<int32_t> position_of;    // heavy position of each atom index, -1 for hydrogen
+    // Heavy bonds: the bond records whose two atoms are heavy, in bond
+    // order, as the heavy positions of atom_a and atom_b.
+    int32_t heavy_bond_count = 0;
+    heap_array<int32_t> bond_ends;      // 2 entries per heavy bond
 };
 
 // Builds the graph of `mol` (not null); false when memory cannot be had.
-// Listed neighbours outside the atom range are skipped.
+// Listed neighbours and bond ends outside the atom range are skipped.
 bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph);
 
-// Heavy position of atom index `atom`, or -1 when it is not a heavy atom.
-int32_t heavy_position(const heavy_graph &graph, int32_t atom);
+// Heavy position of atom index `atom`, or -1 when it is not a heavy atom
+// (or not an atom of the molecule).
+inline int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
+    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
+}
 
 inline int32_t heavy_degree(const heavy_graph &graph, int32_t position) {
     return graph.start[position + 1] - graph.start[position];

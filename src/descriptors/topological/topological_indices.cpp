@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -98,44 +99,68 @@ double ratio(int64_t part, int64_t whole) {
     return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0.0;
 }
 
-// --- Distance indices: one search from every heavy atom -----------------
+// --- Distance indices: all heavy distances at once ----------------------
 
-void distance_indices(const molecule_t *mol, const heavy_graph &graph, descriptor_value_t *values) {
+// Bits of one word of a heavy-atom set that stand for positions after `v`.
+uint64_t positions_after(int32_t v, int32_t word) {
+    const int32_t own_word = v / 64;
+    if (word != own_word) return word > own_word ? ~uint64_t{0} : 0;
+    return ~((uint64_t{2} << (v % 64)) - 1);
+}
+
+// The heavy distances from every heavy atom together, as a breadth-first
+// search from each would give them: after round r, reach[v] holds the heavy
+// atoms within r bonds of v along listed neighbours, so those new in round r
+// lie at distance r from v.  A round is one pass over the neighbour lists
+// with a bit set per atom; as many rounds run as the longest distance.
+int distance_indices(const molecule_t *mol, const heavy_graph &graph, descriptor_value_t *values) {
     const int32_t n = graph.count;
-    std::array<int32_t, LIMIT> distance;
-    std::array<int32_t, LIMIT> queue;
-    std::array<int32_t, LIMIT> distance_sum;  // by heavy position
-    distance.fill(-1);
-
-    // The first ionizable atoms in atom order, by heavy position (they are N or O).
-    std::array<int32_t, CHARGEABLE_ATOM_LIMIT> chargeable;
-    std::array<int32_t, LIMIT> chargeable_rank;  // place in `chargeable`, or -1
-    chargeable_rank.fill(-1);
+    const int32_t words = (n + 63) / 64;
+    const size_t set_words = static_cast<size_t>(n) * static_cast<size_t>(words);
+    heap_array<uint64_t> bits;
+    if (!bits.allocate(2 * set_words + static_cast<size_t>(words))) return ZARET_ERROR_MEMORY;
+    uint64_t *reach = bits.data();
+    uint64_t *next = reach + set_words;
+    uint64_t *chargeable = next + set_words;  // the first ionizable atoms in atom order (N or O, so heavy)
+    for (int32_t v = 0; v < n; ++v) reach[v * words + v / 64] |= uint64_t{1} << (v % 64);
     int32_t chargeable_count = 0;
     for (int32_t p = 0; p < n && chargeable_count < CHARGEABLE_ATOM_LIMIT; ++p) {
         if (!topo_atom_is_ionizable(mol, graph.atoms[p])) continue;
-        chargeable_rank[p] = chargeable_count;
-        chargeable[chargeable_count++] = p;
+        chargeable[p / 64] |= uint64_t{1} << (p % 64);
+        ++chargeable_count;
     }
 
-    int64_t ordered_total = 0;
+    std::array<int32_t, LIMIT> distance_sum;  // by heavy position
+    std::fill_n(distance_sum.begin(), n, 0);
     int32_t diameter = 0;
     int64_t chargeable_sum = 0;
-    for (int32_t p = 0; p < n; ++p) {
-        const int32_t reached = heavy_bfs(graph, p, -1, distance.data(), queue.data());
-        int32_t sum = 0;
-        for (int32_t k = 1; k < reached; ++k) sum += distance[queue[k]];
-        distance_sum[p] = sum;
-        ordered_total += sum;
-        diameter = std::max(diameter, distance[queue[reached - 1]]);
-        if (chargeable_count >= 2 && chargeable_rank[p] >= 0) {
-            for (int32_t c = chargeable_rank[p] + 1; c < chargeable_count; ++c) {
-                const int32_t d = distance[chargeable[c]];
-                if (d > 0) chargeable_sum += d;
+    for (int32_t round = 1;; ++round) {
+        bool grew = false;
+        for (int32_t v = 0; v < n; ++v) {
+            const uint64_t *own = reach + v * words;
+            uint64_t *out = next + v * words;
+            for (int32_t w = 0; w < words; ++w) out[w] = own[w];
+            for (int32_t e = graph.start[v]; e < graph.start[v + 1]; ++e) {
+                const uint64_t *theirs = reach + graph.neighbors[e] * words;
+                for (int32_t w = 0; w < words; ++w) out[w] |= theirs[w];
+            }
+            const bool pairs_counted = chargeable_count >= 2 && (chargeable[v / 64] >> (v % 64) & 1) != 0;
+            for (int32_t w = 0; w < words; ++w) {
+                const uint64_t fresh = out[w] & ~own[w];
+                if (fresh == 0) continue;
+                grew = true;
+                distance_sum[v] += round * std::popcount(fresh);
+                if (pairs_counted) {
+                    chargeable_sum += int64_t{round} * std::popcount(fresh & chargeable[w] & positions_after(v, w));
+                }
             }
         }
-        heavy_bfs_reset(distance.data(), queue.data(), reached);
+        if (!grew) break;
+        diameter = round;
+        std::swap(reach, next);
     }
+    int64_t ordered_total = 0;
+    for (int32_t v = 0; v < n; ++v) ordered_total += distance_sum[v];
 
     values[SLOT_WIENER_INDEX].i = ordered_total / 2;
     if (n >= 2) {
@@ -148,25 +173,27 @@ void distance_indices(const molecule_t *mol, const heavy_graph &graph, descripto
     if (n >= 2) {
         // J = m / (mu + 1) * sum over heavy bonds of (Di Dj)^-1/2, with the
         // cyclomatic number mu = m - n + 1 (0 for a disconnected forest).
-        const int64_t m = count_heavy_bonds(mol, graph);
+        const int64_t m = graph.heavy_bond_count;
         const int64_t mu = std::max<int64_t>(0, m - n + 1);
         double s = 0.0;
-        int32_t a = 0, b = 0;
-        for (int32_t bond = 0; bond < mol->bond_count; ++bond) {
-            if (!heavy_bond_ends(mol, graph, bond, a, b)) continue;
+        for (int32_t bond = 0; bond < graph.heavy_bond_count; ++bond) {
+            const int32_t a = graph.bond_ends[2 * bond];
+            const int32_t b = graph.bond_ends[2 * bond + 1];
             if (distance_sum[a] > 0 && distance_sum[b] > 0) {
                 s += reciprocal_root(static_cast<double>(distance_sum[a]) * static_cast<double>(distance_sum[b]));
             }
         }
         values[SLOT_BALABAN_J].d = static_cast<double>(m) / static_cast<double>(mu + 1) * s;
     }
+    return 0;
 }
 
 // Atoms reached from each heavy atom in at most two steps.  A neighbour that
 // an earlier neighbour already reached as its second step is not searched
 // from (three-membered rings), as the index is defined.
 double two_hop_reachability(const heavy_graph &graph) {
-    std::array<uint8_t, LIMIT> marked{};
+    std::array<uint8_t, LIMIT> marked;
+    std::fill_n(marked.begin(), graph.count, 0);
     std::array<int32_t, LIMIT> marks;
     int64_t total = 0;
     for (int32_t s = 0; s < graph.count; ++s) {
@@ -219,13 +246,15 @@ int32_t flagged_bfs(const molecule_t *mol, int32_t source, const uint8_t *flags,
     return tail;
 }
 
-void ring_and_class_indices(const molecule_t *mol, descriptor_value_t *values) {
+void ring_and_class_indices(const molecule_t *mol, const heavy_graph &graph, descriptor_value_t *values) {
     const int32_t atoms = mol->atom_count;
-    std::array<int32_t, LIMIT> ring_listings{};  // ring records listing each atom
-    std::array<uint8_t, LIMIT> flags{};
+    std::array<int32_t, LIMIT> ring_listings;  // ring records listing each atom
+    std::array<uint8_t, LIMIT> flags;
     std::array<int32_t, LIMIT> distance;
     std::array<int32_t, LIMIT> queue;
-    distance.fill(-1);
+    std::fill_n(ring_listings.begin(), atoms, 0);
+    std::fill_n(flags.begin(), atoms, 0);
+    std::fill_n(distance.begin(), atoms, -1);
 
     for (int32_t r = 0; r < mol->ring_count; ++r) {
         const ring_t &ring = mol->rings[r];
@@ -255,7 +284,7 @@ void ring_and_class_indices(const molecule_t *mol, descriptor_value_t *values) {
             ++systems;
         }
         values[SLOT_RING_SYSTEM_COUNT].i = systems;
-        distance.fill(-1);
+        std::fill_n(distance.begin(), atoms, -1);
     }
 
     // Largest cluster of bonded polar atoms.
@@ -266,12 +295,12 @@ void ring_and_class_indices(const molecule_t *mol, descriptor_value_t *values) {
             std::max(largest_cluster, flagged_bfs(mol, i, flags.data(), FLAG_POLAR, distance.data(), queue.data()));
     }
     values[SLOT_POLAR_CLUSTER_SIZE].i = largest_cluster;
-    distance.fill(-1);
+    std::fill_n(distance.begin(), atoms, -1);
 
     // Longest run of hydrophobic atoms from a terminal hydrophobic atom.
     int32_t longest_chain = 0;
     for (int32_t i = 0; i < atoms; ++i) {
-        if ((flags[i] & FLAG_HYDROPHOBIC) == 0 || count_heavy_neighbors(mol, &mol->atoms[i]) != 1) continue;
+        if ((flags[i] & FLAG_HYDROPHOBIC) == 0 || heavy_degree(graph, heavy_position(graph, i)) != 1) continue;
         const int32_t reached = flagged_bfs(mol, i, flags.data(), FLAG_HYDROPHOBIC, distance.data(), queue.data());
         longest_chain = std::max(longest_chain, distance[queue[reached - 1]]);
         heavy_bfs_reset(distance.data(), queue.data(), reached);
@@ -293,14 +322,14 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
     fill_heavy_degrees(graph, degree);
     for (int32_t p = 0; p < n; ++p) kier_hall[p] = topo_kier_hall_delta(mol, graph.atoms[p]);
 
-    const double chi1 = bond_connectivity_sum(mol, graph, degree);
+    const double chi1 = bond_connectivity_sum(graph, degree);
     values[SLOT_CHI0].d = atom_connectivity_sum(graph, degree);
     values[SLOT_CHI1].d = chi1;
     values[SLOT_CHI2_PATH].d = path2_connectivity_sum(graph, degree);
-    values[SLOT_CHI3_PATH].d = path3_connectivity_sum(mol, graph, degree);
+    values[SLOT_CHI3_PATH].d = path3_connectivity_sum(graph, degree);
     values[SLOT_CHI3_CLUSTER].d = cluster_connectivity_sum(graph, degree, 3);
     values[SLOT_CHI0V].d = atom_connectivity_sum(graph, kier_hall);
-    values[SLOT_CHI1V].d = bond_connectivity_sum(mol, graph, kier_hall);
+    values[SLOT_CHI1V].d = bond_connectivity_sum(graph, kier_hall);
     values[SLOT_RANDIC_INDEX].d = chi1;
 
     int64_t zagreb1 = 0;
@@ -328,9 +357,9 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
     }
     int64_t zagreb2 = 0;
     int64_t hyper_zagreb = 0;
-    int32_t a = 0, b = 0;
-    for (int32_t bond = 0; bond < mol->bond_count; ++bond) {
-        if (!heavy_bond_ends(mol, graph, bond, a, b)) continue;
+    for (int32_t bond = 0; bond < graph.heavy_bond_count; ++bond) {
+        const int32_t a = graph.bond_ends[2 * bond];
+        const int32_t b = graph.bond_ends[2 * bond + 1];
         const int64_t da = heavy_degree(graph, a);
         const int64_t db = heavy_degree(graph, b);
         zagreb2 += da * db;
@@ -359,9 +388,9 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
     values[SLOT_BRIDGE_BOND_COUNT].i = bridge_bonds;
 
     if (mol->atom_count < LIMIT) {
-        distance_indices(mol, graph, values);
+        if (distance_indices(mol, graph, values) != 0) return ZARET_ERROR_MEMORY;
         values[SLOT_TWO_HOP_REACHABILITY].d = two_hop_reachability(graph);
-        ring_and_class_indices(mol, values);
+        ring_and_class_indices(mol, graph, values);
     }
     return 0;
 }
