@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/scratch.h"
+#include "descriptors/memory_failure.h"
 #include "test_support.h"
 #include "zaret.h"
 
@@ -182,5 +184,21 @@ TEST_F(ChiKappa, KappaOfAVeryLongChain) {
     EXPECT_NEAR(chi3p, 2 * std::pow(2.0, -1.5) + 99995 * 0.25, 1e-6);
     EXPECT_DOUBLE_EQ(registry_value(chain.get(), "Kappa3"), 99999.0 * 99997.0 / std::pow(chi3p * chi3p, 2));
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Without memory for the working arrays: ZARET_ERROR_MEMORY, no value
+// written, no block kept.
+TEST(ChiKappaDeathTest, NoMemoryForTheWorkingArrays) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    descriptors_init();
+    molecule_ptr small = parse_expecting_success("CCCO");
+    molecule_ptr large = parse_expecting_success(std::string(200000, 'C'));
+    ASSERT_TRUE(small && large);
+    EXPECT_EXIT(exit_after_failed_computation(small.get(), large.get(),
+                                              "Kappa2",
+                                              scratch_block()->chi_kappa.molecule_serial),
+                ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

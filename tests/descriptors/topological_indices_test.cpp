@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/elements.h"
+#include "core/scratch.h"
+#include "descriptors/memory_failure.h"
 #include "descriptors/reference_distances.h"
 #include "test_support.h"
 #include "zaret.h"
@@ -329,5 +331,21 @@ TEST_F(TopologicalIndices, CachedValuesBelongToTheirMolecule) {
     molecule_ptr c = parse_expecting_success("CCC");
     EXPECT_EQ(value_of(c.get(), "WienerIndex"), 4);
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Without memory for the working arrays: ZARET_ERROR_MEMORY, no value
+// written, no block kept.
+TEST(TopologicalIndicesDeathTest, NoMemoryForTheWorkingArrays) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    descriptors_init();
+    molecule_ptr small = parse_expecting_success("CCCO");
+    molecule_ptr large = parse_expecting_success(std::string(200000, 'C'));
+    ASSERT_TRUE(small && large);
+    EXPECT_EXIT(exit_after_failed_computation(small.get(), large.get(),
+                                              "Chi1v",
+                                              scratch_block()->topological_indices.molecule_serial),
+                ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
