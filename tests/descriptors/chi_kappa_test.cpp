@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/scratch.h"
+#include "descriptors/descriptor_values.h"
 #include "descriptors/memory_failure.h"
 #include "test_support.h"
 #include "zaret.h"
@@ -24,12 +25,6 @@ class ChiKappa : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { descriptors_init(); }
 };
-
-double registry_value(const molecule_t *mol, const char *name) {
-    descriptor_value_t value{};
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return value.d;
-}
 
 // This family's own value of `name`, also behind the refused names.
 double family_value(const molecule_t *mol, const char *name) {
@@ -62,12 +57,6 @@ TEST_F(ChiKappa, TwelveNamesAreKeptInOrder) {
     EXPECT_EQ(chi_kappa_compute_function(nullptr), nullptr);
 }
 
-struct value_case {
-    const char *smiles;
-    const char *name;
-    double expected;
-};
-
 TEST_F(ChiKappa, KnownValues) {
     const std::vector<value_case> cases = {
         {"CCCC", "Chi2", 1.0}, {"CCCC", "Chi3p", 0.5}, {"CCCC", "Chi4p", 0.353553}, {"CCCC", "Chi3v", 0.5},
@@ -81,20 +70,10 @@ TEST_F(ChiKappa, KnownValues) {
         {"CCCO", "Chi4v", std::pow(20.0, -0.5) / std::sqrt((1 + 2 + 2 + 5) / 4.0 + 0.5)},
         {"CCC", "Kappa1", 1.0}, {"CC", "Kappa1", 1.0}, {"CC", "Kappa2", 0},
     };
-    for (const value_case &c : cases) {
-        molecule_ptr mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr) << c.smiles;
-        EXPECT_NEAR(registry_value(mol.get(), c.name), c.expected, 5e-7) << c.smiles << " " << c.name;
-    }
+    expect_value_cases(cases, 5e-7);
 }
 
-TEST_F(ChiKappa, MethaneAndEmptyMoleculesGiveZeros) {
-    for (const char *smiles : {"C", "", "[H][H]"}) {
-        molecule_ptr mol = parse_expecting_success(smiles);
-        ASSERT_NE(mol, nullptr);
-        for (const char *name : KEPT) EXPECT_EQ(registry_value(mol.get(), name), 0.0) << smiles << " " << name;
-    }
-}
+TEST_F(ChiKappa, MethaneAndEmptyMoleculesGiveZeros) { expect_zero_values({"C", "", "[H][H]"}, KEPT); }
 
 TEST_F(ChiKappa, NullArguments) {
     molecule_ptr mol = parse_expecting_success("CCO");
@@ -142,11 +121,11 @@ TEST_F(ChiKappa, TheFourRefusedFunctionsComputeTheirOwnValues) {
     EXPECT_NEAR(family_value(chloroethane.get(), "Chi0v"), 1 + 1 / root2 + 1 / std::sqrt(7.0), 1e-12);
     EXPECT_NEAR(family_value(chloroethane.get(), "Chi1v"), 1 / root2 + 1 / std::sqrt(14.0), 1e-12);
     // By name, the topological indices' values.
-    EXPECT_NEAR(registry_value(chloroethane.get(), "Chi0v"), 1 + 1 / root2 + 3 / std::sqrt(7.0), 1e-12);
-    EXPECT_NEAR(registry_value(chloroethane.get(), "Chi1v"), 1 / root2 + 3 / std::sqrt(14.0), 1e-12);
+    EXPECT_NEAR(value_of(chloroethane.get(), "Chi0v"), 1 + 1 / root2 + 3 / std::sqrt(7.0), 1e-12);
+    EXPECT_NEAR(value_of(chloroethane.get(), "Chi1v"), 1 / root2 + 3 / std::sqrt(14.0), 1e-12);
     molecule_ptr methane = parse_expecting_success("C");
     EXPECT_DOUBLE_EQ(family_value(methane.get(), "Chi0v"), 10.0);  // 0.01^-1/2
-    EXPECT_EQ(registry_value(methane.get(), "Chi0v"), 0.0);
+    EXPECT_EQ(value_of(methane.get(), "Chi0v"), 0.0);
 }
 
 // Over both data sets: the path sums equal Chi3p and Chi3v, Chi4pc is three
@@ -162,14 +141,14 @@ TEST_F(ChiKappa, IdentitiesOverTheDataSets) {
         double path3 = -1, path3_valence = -1;
         ASSERT_EQ(chi_path3_sum(mol.get(), &path3), 0);
         ASSERT_EQ(chi_path3_valence_sum(mol.get(), &path3_valence), 0);
-        EXPECT_EQ(path3, registry_value(mol.get(), "Chi3p")) << text;
-        EXPECT_EQ(path3_valence, registry_value(mol.get(), "Chi3v")) << text;
-        EXPECT_NEAR(registry_value(mol.get(), "Chi4pc"), 3 * registry_value(mol.get(), "Chi3c"), 1e-9) << text;
-        EXPECT_EQ(registry_value(mol.get(), "Chi2"), registry_value(mol.get(), "Chi2Path")) << text;
-        EXPECT_EQ(registry_value(mol.get(), "Chi3p"), registry_value(mol.get(), "Chi3Path")) << text;
-        EXPECT_EQ(registry_value(mol.get(), "Chi3c"), registry_value(mol.get(), "Chi3Cluster")) << text;
-        EXPECT_EQ(family_value(mol.get(), "Chi0"), registry_value(mol.get(), "Chi0")) << text;
-        EXPECT_EQ(family_value(mol.get(), "Chi1"), registry_value(mol.get(), "Chi1")) << text;
+        EXPECT_EQ(path3, value_of(mol.get(), "Chi3p")) << text;
+        EXPECT_EQ(path3_valence, value_of(mol.get(), "Chi3v")) << text;
+        EXPECT_NEAR(value_of(mol.get(), "Chi4pc"), 3 * value_of(mol.get(), "Chi3c"), 1e-9) << text;
+        EXPECT_EQ(value_of(mol.get(), "Chi2"), value_of(mol.get(), "Chi2Path")) << text;
+        EXPECT_EQ(value_of(mol.get(), "Chi3p"), value_of(mol.get(), "Chi3Path")) << text;
+        EXPECT_EQ(value_of(mol.get(), "Chi3c"), value_of(mol.get(), "Chi3Cluster")) << text;
+        EXPECT_EQ(family_value(mol.get(), "Chi0"), value_of(mol.get(), "Chi0")) << text;
+        EXPECT_EQ(family_value(mol.get(), "Chi1"), value_of(mol.get(), "Chi1")) << text;
     }
 }
 
@@ -178,11 +157,11 @@ TEST_F(ChiKappa, IdentitiesOverTheDataSets) {
 TEST_F(ChiKappa, KappaOfAVeryLongChain) {
     molecule_ptr chain = parse_expecting_success(std::string(100000, 'C'));
     ASSERT_NE(chain, nullptr);
-    EXPECT_EQ(registry_value(chain.get(), "Kappa1"), 1.0);  // P1 = A - 1
-    EXPECT_DOUBLE_EQ(registry_value(chain.get(), "Kappa2"), 99999.0 / 99998.0);  // P2 = A - 2
-    const double chi3p = registry_value(chain.get(), "Chi3p");
+    EXPECT_EQ(value_of(chain.get(), "Kappa1"), 1.0);  // P1 = A - 1
+    EXPECT_DOUBLE_EQ(value_of(chain.get(), "Kappa2"), 99999.0 / 99998.0);  // P2 = A - 2
+    const double chi3p = value_of(chain.get(), "Chi3p");
     EXPECT_NEAR(chi3p, 2 * std::pow(2.0, -1.5) + 99995 * 0.25, 1e-6);
-    EXPECT_DOUBLE_EQ(registry_value(chain.get(), "Kappa3"), 99999.0 * 99997.0 / std::pow(chi3p * chi3p, 2));
+    EXPECT_DOUBLE_EQ(value_of(chain.get(), "Kappa3"), 99999.0 * 99997.0 / std::pow(chi3p * chi3p, 2));
 }
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

@@ -10,6 +10,7 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
+#include "descriptors/descriptor_values.h"
 #include "descriptors/memory_failure.h"
 #include "descriptors/reference_distances.h"
 #include "test_support.h"
@@ -37,17 +38,6 @@ protected:
     static void SetUpTestSuite() { descriptors_init(); }
 };
 
-// The value of `name` as a double whatever its type; fails the test when
-// the name is unknown or the computation fails.
-double value_of(const molecule_t *mol, const char *name) {
-    const descriptor_def_t *def = descriptor_get(name);
-    EXPECT_NE(def, nullptr) << name;
-    if (def == nullptr) return NAN;
-    descriptor_value_t value{};
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return def->value_type == DESC_VALUE_INT ? static_cast<double>(value.i) : value.d;
-}
-
 bool is_limited(const std::string &name) {
     return std::find(std::begin(LIMITED), std::end(LIMITED), name) != std::end(LIMITED);
 }
@@ -67,12 +57,6 @@ TEST_F(TopologicalIndices, RegisteredInOrderWithTheirTypes) {
     EXPECT_STREQ(descriptor_get("HyperZagreb")->description, "Hyper-Zagreb index (sum (d1+d2)^2)");
     EXPECT_STREQ(descriptor_get("FusedRingAtomRatio")->description, "Atoms in fused rings / ring atoms");
 }
-
-struct value_case {
-    const char *smiles;
-    const char *name;
-    double expected;
-};
 
 TEST_F(TopologicalIndices, KnownValues) {
     const std::vector<value_case> cases = {
@@ -105,20 +89,10 @@ TEST_F(TopologicalIndices, KnownValues) {
         {"CN(C)CCS(=O)(=O)C", "PolarClusterSize", 3}, {"OO.NNNN", "PolarClusterSize", 4},
         {"FC(F)(F)CCN", "LipophilicChainLength", 3},  // from each fluorine through the carbons
     };
-    for (const value_case &c : cases) {
-        molecule_ptr mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr) << c.smiles;
-        EXPECT_NEAR(value_of(mol.get(), c.name), c.expected, 5e-7) << c.smiles << " " << c.name;
-    }
+    expect_value_cases(cases, 5e-7);
 }
 
-TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) {
-    for (const char *smiles : {"", "[H]", "[H][H]"}) {
-        molecule_ptr mol = parse_expecting_success(smiles);
-        ASSERT_NE(mol, nullptr);
-        for (const char *name : FAMILY) EXPECT_EQ(value_of(mol.get(), name), 0.0) << smiles << " " << name;
-    }
-}
+TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) { expect_zero_values({"", "[H]", "[H][H]"}, FAMILY); }
 
 TEST_F(TopologicalIndices, NullArguments) {
     molecule_ptr mol = parse_expecting_success("CCO");

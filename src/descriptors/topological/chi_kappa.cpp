@@ -16,6 +16,7 @@
 #include "core/heap_array.h"
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
+#include "descriptors/cached_slot.h"
 #include "descriptors/descriptor_rows.h"
 #include "descriptors/families.h"
 #include "descriptors/topological/connectivity_sums.h"
@@ -159,14 +160,7 @@ int compute_chi_kappa(const molecule_t *mol, descriptor_value_t *values) {
 }
 
 template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    chi_kappa_block &block = scratch_block()->chi_kappa;
-    const int status = refresh_result_block(block, mol, compute_chi_kappa);
-    if (status != 0) return status;
-    value->d = block.values[Slot].d;
-    return 0;
-}
+constexpr descriptor_compute_fn compute_slot = compute_cached_slot<&thread_scratch::chi_kappa, compute_chi_kappa, Slot>;
 
 template <int Slot>
 constexpr descriptor_row row(const char *name, const char *description) {

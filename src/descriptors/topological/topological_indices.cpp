@@ -20,6 +20,7 @@
 #include "core/heap_array.h"
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
+#include "descriptors/cached_slot.h"
 #include "descriptors/descriptor_rows.h"
 #include "descriptors/families.h"
 #include "descriptors/topological/connectivity_sums.h"
@@ -396,14 +397,8 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
 }
 
 template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    topological_index_block &block = scratch_block()->topological_indices;
-    const int status = refresh_result_block(block, mol, compute_topological_indices);
-    if (status != 0) return status;
-    *value = block.values[Slot];
-    return 0;
-}
+constexpr descriptor_compute_fn compute_slot =
+    compute_cached_slot<&thread_scratch::topological_indices, compute_topological_indices, Slot>;
 
 template <int Slot>
 constexpr descriptor_row real(const char *name, const char *description) {
