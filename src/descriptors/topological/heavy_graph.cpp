@@ -9,28 +9,22 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     graph.heavy_bond_count = 0;
     const int32_t atom_count = mol->atom_count > 0 ? mol->atom_count : 0;
     if (!graph.position_of.allocate(static_cast<size_t>(atom_count))) return false;
+    // Room for every listed neighbour and every bond: the heavy ones are
+    // picked out while filling.
     int32_t heavy = 0;
+    int64_t listed_entries = 0;
     for (int32_t i = 0; i < atom_count; ++i) {
-        graph.position_of[i] = mol->atoms[i].element == ELEMENT_H ? -1 : heavy++;
+        const atom_t &atom = mol->atoms[i];
+        graph.position_of[i] = atom.element == ELEMENT_H ? -1 : heavy++;
+        if (atom.element != ELEMENT_H) listed_entries += listed_degree(atom);
     }
     graph.atom_count = atom_count;
-    int64_t entries = 0;
-    for (int32_t i = 0; i < atom_count; ++i) {
-        if (graph.position_of[i] < 0) continue;
-        const atom_t &atom = mol->atoms[i];
-        const int32_t listed = listed_degree(atom);
-        for (int k = 0; k < listed; ++k) entries += heavy_position(graph, atom.neighbors[k]) >= 0;
-    }
-    int32_t heavy_bonds = 0;
-    for (int32_t b = 0; b < mol->bond_count; ++b) {
-        const bond_t &bond = mol->bonds[b];
-        heavy_bonds += heavy_position(graph, bond.atom_a) >= 0 && heavy_position(graph, bond.atom_b) >= 0;
-    }
+    const int32_t bond_count = mol->bond_count > 0 ? mol->bond_count : 0;
     const auto heavy_size = static_cast<size_t>(heavy);
     if (!graph.atoms.allocate(heavy_size) || !graph.start.allocate(heavy_size + 1) ||
-        !graph.neighbors.allocate(static_cast<size_t>(entries)) ||
-        !graph.neighbor_bonds.allocate(static_cast<size_t>(entries)) ||
-        !graph.bond_ends.allocate(2 * static_cast<size_t>(heavy_bonds))) {
+        !graph.neighbors.allocate(static_cast<size_t>(listed_entries)) ||
+        !graph.neighbor_bonds.allocate(static_cast<size_t>(listed_entries)) ||
+        !graph.bond_ends.allocate(2 * static_cast<size_t>(bond_count))) {
         graph.atom_count = 0;
         return false;
     }
@@ -53,14 +47,14 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     graph.count = heavy;
     graph.start[heavy] = filled;
     graph.edge_entries = filled;
-    int32_t listed_bonds = 0;
-    for (int32_t b = 0; b < mol->bond_count; ++b) {
+    int32_t heavy_bonds = 0;
+    for (int32_t b = 0; b < bond_count; ++b) {
         const int32_t a = heavy_position(graph, mol->bonds[b].atom_a);
         const int32_t c = heavy_position(graph, mol->bonds[b].atom_b);
         if (a < 0 || c < 0) continue;
-        graph.bond_ends[2 * listed_bonds] = a;
-        graph.bond_ends[2 * listed_bonds + 1] = c;
-        ++listed_bonds;
+        graph.bond_ends[2 * heavy_bonds] = a;
+        graph.bond_ends[2 * heavy_bonds + 1] = c;
+        ++heavy_bonds;
     }
     graph.heavy_bond_count = heavy_bonds;
     return true;

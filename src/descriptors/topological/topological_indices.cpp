@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -109,6 +108,58 @@ uint64_t positions_after(int32_t v, int32_t word) {
     return ~((uint64_t{2} << (v % 64)) - 1);
 }
 
+// Set bits of a word (the library is built for processors without a
+// population-count instruction, where std::popcount becomes a call).
+int count_bits(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+struct distance_totals {
+    int32_t diameter = 0;
+    int64_t chargeable_sum = 0;
+};
+
+// The rounds of the all-pairs pass below over sets of `Words` words (0: of
+// `words`, for the larger molecules), adding the distances from each heavy
+// atom into distance_sum.
+template <int Words>
+distance_totals distance_rounds(const heavy_graph &graph, int32_t words_of_set, uint64_t *reach, uint64_t *next,
+                                const uint64_t *chargeable, bool pairs, int32_t *distance_sum) {
+    const int32_t words = Words > 0 ? Words : words_of_set;
+    const int32_t n = graph.count;
+    distance_totals totals;
+    for (int32_t round = 1;; ++round) {
+        bool grew = false;
+        for (int32_t v = 0; v < n; ++v) {
+            const uint64_t *own = reach + v * words;
+            uint64_t *out = next + v * words;
+            for (int32_t w = 0; w < words; ++w) out[w] = own[w];
+            for (int32_t e = graph.start[v]; e < graph.start[v + 1]; ++e) {
+                const uint64_t *theirs = reach + graph.neighbors[e] * words;
+                for (int32_t w = 0; w < words; ++w) out[w] |= theirs[w];
+            }
+            const bool pairs_counted = pairs && (chargeable[v / 64] >> (v % 64) & 1) != 0;
+            for (int32_t w = 0; w < words; ++w) {
+                const uint64_t fresh = out[w] & ~own[w];
+                if (fresh == 0) continue;
+                grew = true;
+                distance_sum[v] += round * count_bits(fresh);
+                if (pairs_counted) {
+                    totals.chargeable_sum +=
+                        int64_t{round} * count_bits(fresh & chargeable[w] & positions_after(v, w));
+                }
+            }
+        }
+        if (!grew) break;
+        totals.diameter = round;
+        std::swap(reach, next);
+    }
+    return totals;
+}
+
 // The heavy distances from every heavy atom together, as a breadth-first
 // search from each would give them: after round r, reach[v] holds the heavy
 // atoms within r bonds of v along listed neighbours, so those new in round r
@@ -133,33 +184,17 @@ int distance_indices(const molecule_t *mol, const heavy_graph &graph, descriptor
 
     std::array<int32_t, LIMIT> distance_sum;  // by heavy position
     std::fill_n(distance_sum.begin(), n, 0);
-    int32_t diameter = 0;
-    int64_t chargeable_sum = 0;
-    for (int32_t round = 1;; ++round) {
-        bool grew = false;
-        for (int32_t v = 0; v < n; ++v) {
-            const uint64_t *own = reach + v * words;
-            uint64_t *out = next + v * words;
-            for (int32_t w = 0; w < words; ++w) out[w] = own[w];
-            for (int32_t e = graph.start[v]; e < graph.start[v + 1]; ++e) {
-                const uint64_t *theirs = reach + graph.neighbors[e] * words;
-                for (int32_t w = 0; w < words; ++w) out[w] |= theirs[w];
-            }
-            const bool pairs_counted = chargeable_count >= 2 && (chargeable[v / 64] >> (v % 64) & 1) != 0;
-            for (int32_t w = 0; w < words; ++w) {
-                const uint64_t fresh = out[w] & ~own[w];
-                if (fresh == 0) continue;
-                grew = true;
-                distance_sum[v] += round * std::popcount(fresh);
-                if (pairs_counted) {
-                    chargeable_sum += int64_t{round} * std::popcount(fresh & chargeable[w] & positions_after(v, w));
-                }
-            }
-        }
-        if (!grew) break;
-        diameter = round;
-        std::swap(reach, next);
+    const bool pairs = chargeable_count >= 2;
+    distance_totals totals;
+    if (words == 1) {
+        totals = distance_rounds<1>(graph, words, reach, next, chargeable, pairs, distance_sum.data());
+    } else if (words == 2) {
+        totals = distance_rounds<2>(graph, words, reach, next, chargeable, pairs, distance_sum.data());
+    } else {
+        totals = distance_rounds<0>(graph, words, reach, next, chargeable, pairs, distance_sum.data());
     }
+    const int32_t diameter = totals.diameter;
+    const int64_t chargeable_sum = totals.chargeable_sum;
     int64_t ordered_total = 0;
     for (int32_t v = 0; v < n; ++v) ordered_total += distance_sum[v];
 
