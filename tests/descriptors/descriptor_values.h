@@ -1,27 +1,19 @@
-// Descriptor values by name for the family tests, and the runner of their
-// tables of known values.  Header-only.
+// The runner of the family tests' tables of known values.  Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <vector>
 
+#include "descriptors/descriptor_lookup.h"
 #include "test_support.h"
 #include "zaret.h"
 
 // The value of `name` as a double whatever its type; an unknown name or a
 // failed computation fails the test.
-inline double value_of(const molecule_t *mol, const char *name) {
-    const descriptor_def_t *def = descriptor_get(name);
-    EXPECT_NE(def, nullptr) << name;
-    if (def == nullptr) return NAN;
-    descriptor_value_t value{};
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return def->value_type == DESC_VALUE_INT ? static_cast<double>(value.i) : value.d;
-}
+inline double value_of(const molecule_t *mol, const char *name) { return test_support::descriptor_value(mol, name); }
 
 struct value_case {
     const char *smiles;

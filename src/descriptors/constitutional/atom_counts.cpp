@@ -14,7 +14,6 @@
 
 #include "core/elements.h"
 #include "core/molecule.h"
-#include "descriptors/descriptor_rows.h"
 #include "descriptors/families.h"
 #include "descriptors/registry/registry.h"
 
@@ -498,13 +497,21 @@ void for_each_slot(Visit &&visit) {
 
 // --- The family ----------------------------------------------------------
 
-constexpr descriptor_row integer_count(const char *name, const char *description, descriptor_compute_fn compute) {
+struct family_row {
+    const char *name;
+    const char *description;
+    int32_t category;
+    descriptor_value_type_t value_type;
+    descriptor_compute_fn compute;
+};
+
+constexpr family_row integer_count(const char *name, const char *description, descriptor_compute_fn compute) {
     return {name, description, 0, DESC_VALUE_INT, compute};
 }
 
 // Registration order: the ten common elements, the other 108 elements by
 // atomic number, then the structural counts in batch-slot order.
-constexpr descriptor_row family[] = {
+constexpr family_row family[] = {
     integer_count("CarbonCount", "Number of carbon atoms", count_element<6>),
     integer_count("HydrogenCount", "Number of hydrogen atoms (explicit + implicit)", compute_slot<SLOT_HYDROGEN>),
     integer_count("OxygenCount", "Number of oxygen atoms", count_element<8>),
@@ -701,7 +708,18 @@ static_assert(std::size(family) == 190);
 
 }  // namespace
 
-void register_atom_count_descriptors() { register_descriptor_rows(family); }
+void register_atom_count_descriptors() {
+    for (const family_row &row : family) {
+        descriptor_def_t def;
+        std::memset(&def, 0, sizeof def);
+        std::strncpy(def.name, row.name, sizeof def.name - 1);
+        std::strncpy(def.description, row.description, sizeof def.description - 1);
+        def.category = row.category;
+        def.value_type = row.value_type;
+        def.compute = row.compute;
+        descriptor_register(&def);  // a refused name is dropped by design
+    }
+}
 
 int atom_count_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;

@@ -8,6 +8,7 @@
 #include "descriptors/topological/chi_kappa.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
@@ -16,9 +17,8 @@
 #include "core/heap_array.h"
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
-#include "descriptors/cached_slot.h"
-#include "descriptors/descriptor_rows.h"
 #include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/topological/connectivity_sums.h"
 #include "descriptors/topological/heavy_graph.h"
 
@@ -159,16 +159,24 @@ int compute_chi_kappa(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-template <int Slot>
-constexpr descriptor_compute_fn compute_slot = compute_cached_slot<&thread_scratch::chi_kappa, compute_chi_kappa, Slot>;
+// The calling thread's block holding the molecule's values, or null with
+// the failed computation's status.
+const descriptor_value_t *chi_kappa_cache_refresh(const molecule_t *mol, int *status) {
+    chi_kappa_block &block = scratch_block()->chi_kappa;
+    *status = refresh_result_block(block, mol, compute_chi_kappa);
+    return *status == 0 ? block.values : nullptr;
+}
 
 template <int Slot>
-constexpr descriptor_row row(const char *name, const char *description) {
+constexpr descriptor_compute_fn compute_slot = compute_from_block<chi_kappa_cache_refresh, Slot>;
+
+template <int Slot>
+constexpr family_row row(const char *name, const char *description) {
     return {name, description, 2, DESC_VALUE_DOUBLE, compute_slot<Slot>};
 }
 
 // Registration order; row k serves slot k.
-constexpr descriptor_row family[] = {
+constexpr family_row family[] = {
     row<SLOT_CHI0>("Chi0", "Zero-order connectivity"),
     row<SLOT_CHI1>("Chi1", "First-order connectivity"),
     row<SLOT_CHI2>("Chi2", "Second-order path connectivity"),
@@ -211,8 +219,10 @@ int chi_path3_valence_sum(const molecule_t *mol, double *sum) { return path3_sum
 
 descriptor_compute_fn chi_kappa_compute_function(const char *name) {
     if (name == nullptr) return nullptr;
-    const descriptor_row *found = find_descriptor_row(family, name);
-    return found != nullptr ? found->compute : nullptr;
+    for (const family_row &row : family) {
+        if (std::strcmp(row.name, name) == 0) return row.compute;
+    }
+    return nullptr;
 }
 
-void register_chi_kappa_descriptors() { register_descriptor_rows(family); }
+void register_chi_kappa_descriptors() { register_family_rows(family); }

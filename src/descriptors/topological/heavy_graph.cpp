@@ -60,6 +60,10 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     return true;
 }
 
+int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
+    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
+}
+
 int32_t heavy_bfs(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t *distance,
                   int32_t *queue) {
     int32_t head = 0;

@@ -30,14 +30,11 @@ struct heavy_graph {
 };
 
 // Builds the graph of `mol` (not null); false when memory cannot be had.
-// Listed neighbours and bond ends outside the atom range are skipped.
+// Listed neighbours outside the atom range are skipped.
 bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph);
 
-// Heavy position of atom index `atom`, or -1 when it is not a heavy atom
-// (or not an atom of the molecule).
-inline int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
-    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
-}
+// Heavy position of atom index `atom`, or -1 when it is not a heavy atom.
+int32_t heavy_position(const heavy_graph &graph, int32_t atom);
 
 inline int32_t heavy_degree(const heavy_graph &graph, int32_t position) {
     return graph.start[position + 1] - graph.start[position];

@@ -19,9 +19,8 @@
 #include "core/heap_array.h"
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
-#include "descriptors/cached_slot.h"
-#include "descriptors/descriptor_rows.h"
 #include "descriptors/families.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/topological/connectivity_sums.h"
 #include "descriptors/topological/heavy_graph.h"
 
@@ -431,21 +430,28 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
     return 0;
 }
 
-template <int Slot>
-constexpr descriptor_compute_fn compute_slot =
-    compute_cached_slot<&thread_scratch::topological_indices, compute_topological_indices, Slot>;
+// The calling thread's block holding the molecule's values, or null with
+// the failed computation's status.
+const descriptor_value_t *topological_index_cache_refresh(const molecule_t *mol, int *status) {
+    topological_index_block &block = scratch_block()->topological_indices;
+    *status = refresh_result_block(block, mol, compute_topological_indices);
+    return *status == 0 ? block.values : nullptr;
+}
 
 template <int Slot>
-constexpr descriptor_row real(const char *name, const char *description) {
+constexpr descriptor_compute_fn compute_slot = compute_from_block<topological_index_cache_refresh, Slot>;
+
+template <int Slot>
+constexpr family_row real(const char *name, const char *description) {
     return {name, description, 2, DESC_VALUE_DOUBLE, compute_slot<Slot>};
 }
 template <int Slot>
-constexpr descriptor_row integer(const char *name, const char *description) {
+constexpr family_row integer(const char *name, const char *description) {
     return {name, description, 2, DESC_VALUE_INT, compute_slot<Slot>};
 }
 
 // Registration order; row k serves slot k.
-constexpr descriptor_row family[] = {
+constexpr family_row family[] = {
     real<SLOT_CHI0>("Chi0", "Zero-order connectivity index"),
     real<SLOT_CHI1>("Chi1", "First-order connectivity index (path)"),
     real<SLOT_CHI2_PATH>("Chi2Path", "Second-order path connectivity"),
@@ -525,4 +531,4 @@ int topo_bfs_distance_sum(const molecule_t *mol, int32_t atom, const int32_t *he
     return sum;
 }
 
-void register_topological_index_descriptors() { register_descriptor_rows(family); }
+void register_topological_index_descriptors() { register_family_rows(family); }
