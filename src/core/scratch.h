@@ -64,8 +64,8 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
-    result_block<28> topological_indices;  // descriptors/topological/topological_indices.cpp
-    result_block<16> chi_kappa;            // descriptors/topological/chi_kappa.cpp
+    result_block<28> topological_indices;
+    result_block<16> chi_kappa;
 };
 
 // The calling thread's block (zero when the thread first touches it).
