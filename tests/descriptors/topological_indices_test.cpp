@@ -75,7 +75,7 @@ TEST_F(TopologicalIndices, KnownValues) {
         {"Cc1ccccc1", "RingSystemCount", 1}, {"Cc1ccccc1", "BridgeBondCount", 1},
         {"c1ccccc1CCc1ccccc1", "RingSystemCount", 2}, {"c1ccccc1CCc1ccccc1", "BridgeBondCount", 2},
         {"C1CC1.C1CC1", "RingSystemCount", 2},
-        {"[H]1[H][H]1", "RingSystemCount", 1},  // ring atoms need not be heavy
+        {"C1[H]C1.[H]1[H][H]1", "RingSystemCount", 2},  // ring atoms need not be heavy
         {"c1ccc2ccccc2c1", "FusedRingAtomRatio", 0.2},
         {"CC.CC", "BalabanJ", 4.0},  // m - n + 1 = -1 is raised to 0
         {"CCC", "BalabanJ", 1.632993}, {"c1ccccc1", "BalabanJ", 2.0},
@@ -92,7 +92,7 @@ TEST_F(TopologicalIndices, KnownValues) {
     expect_value_cases(cases, 5e-7);
 }
 
-TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) { expect_zero_values({"", "[H]", "[H][H]"}, FAMILY); }
+TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) { expect_zero_values({"", "[H]", "[H][H]", "[H]1[H][H]1[H]"}, FAMILY); }
 
 TEST_F(TopologicalIndices, NullArguments) {
     molecule_ptr mol = parse_expecting_success("CCO");

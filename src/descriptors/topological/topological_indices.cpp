@@ -350,6 +350,9 @@ int compute_topological_indices(const molecule_t *mol, descriptor_value_t *value
     heavy_graph graph;
     if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
     const int32_t n = graph.count;
+    // Without heavy atoms every index is 0, also the ring-system and bridge
+    // counts of rings that hydrogen atoms written as atoms would close.
+    if (n == 0) return 0;
     heap_array<double> weights;
     if (!weights.allocate(2 * static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
     double *degree = weights.data();
