@@ -92,7 +92,9 @@ TEST_F(TopologicalIndices, KnownValues) {
     expect_value_cases(cases, 5e-7);
 }
 
-TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) { expect_zero_values({"", "[H]", "[H][H]", "[H]1[H][H]1[H]"}, FAMILY); }
+TEST_F(TopologicalIndices, MoleculesWithoutHeavyAtomsGiveZeros) {
+    expect_zero_values({"", "[H]", "[H][H]", "[H]1[H][H]1[H]"}, FAMILY);
+}
 
 TEST_F(TopologicalIndices, NullArguments) {
     molecule_ptr mol = parse_expecting_success("CCO");
