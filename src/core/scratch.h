@@ -75,6 +75,8 @@ struct thread_scratch {
     result_block<24> info_content;
     result_block<24> eta;
     result_block<42> distributions;
+    result_block<28> topological_indices;
+    result_block<16> chi_kappa;
 };
 
 // The calling thread's block (zero when the thread first touches it).

@@ -12,6 +12,7 @@
 #include "core/molecule.h"
 #include "core/rings.h"
 #include "core/scratch.h"
+#include "little_memory.h"
 
 namespace {
 
@@ -422,24 +423,10 @@ TEST(AppendRing, FullRingArrayThatCannotGrowChangesNothing) {
 // ------------------------------------------------------------ failed re-run
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-size_t mapped_bytes() {
-    FILE *status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    char line[256];
-    size_t kilobytes = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmSize: %zu kB", &kilobytes) == 1) break;
-    std::fclose(status);
-    return kilobytes * 1024;
-}
-
 // Runs perception again with room for small allocations only (the working
 // arrays of a large molecule need megabytes); exits 0 when it failed cleanly.
 [[noreturn]] void rerun_with_little_memory(molecule_t *mol) {
-    const size_t now = mapped_bytes();
-    if (now == 0) _exit(2);
-    const rlimit limit{now + (64 << 10), now + (64 << 10)};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    if (!leave_little_memory()) _exit(3);
     const int status = molecule_find_rings(mol);
     const bool cleared = mol->rings_perceived == 0 && mol->ring_count == 0 && mol->bonds[0].in_ring == 0 &&
                          mol->atoms[0].ring_count == 0;

@@ -1,58 +1,67 @@
 #include "descriptors/topological/heavy_graph.h"
 
-#include <algorithm>
-
 #include "core/elements.h"
 
 bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     graph.count = 0;
     graph.edge_entries = 0;
+    graph.atom_count = 0;
+    graph.heavy_bond_count = 0;
+    const int32_t atom_count = mol->atom_count > 0 ? mol->atom_count : 0;
+    if (!graph.position_of.allocate(static_cast<size_t>(atom_count))) return false;
+    // Room for every listed neighbour and every bond: the heavy ones are
+    // picked out while filling.
     int32_t heavy = 0;
-    int64_t entries = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
+    int64_t listed_entries = 0;
+    for (int32_t i = 0; i < atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
-        if (atom.element == ELEMENT_H) continue;
-        ++heavy;
-        const int32_t listed = listed_degree(atom);
-        for (int k = 0; k < listed; ++k) {
-            const int32_t n = atom.neighbors[k];
-            if (valid_atom(mol, n) && mol->atoms[n].element != ELEMENT_H) ++entries;
-        }
+        graph.position_of[i] = atom.element == ELEMENT_H ? -1 : heavy++;
+        if (atom.element != ELEMENT_H) listed_entries += listed_degree(atom);
     }
+    graph.atom_count = atom_count;
+    const int32_t bond_count = mol->bond_count > 0 ? mol->bond_count : 0;
     const auto heavy_size = static_cast<size_t>(heavy);
     if (!graph.atoms.allocate(heavy_size) || !graph.start.allocate(heavy_size + 1) ||
-        !graph.neighbors.allocate(static_cast<size_t>(entries)) ||
-        !graph.neighbor_bonds.allocate(static_cast<size_t>(entries))) {
+        !graph.neighbors.allocate(static_cast<size_t>(listed_entries)) ||
+        !graph.neighbor_bonds.allocate(static_cast<size_t>(listed_entries)) ||
+        !graph.bond_ends.allocate(2 * static_cast<size_t>(bond_count))) {
+        graph.atom_count = 0;
         return false;
     }
-    int32_t position = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        if (mol->atoms[i].element != ELEMENT_H) graph.atoms[position++] = i;
-    }
-    graph.count = heavy;
     int32_t filled = 0;
-    for (int32_t p = 0; p < heavy; ++p) {
+    for (int32_t i = 0; i < atom_count; ++i) {
+        const int32_t p = graph.position_of[i];
+        if (p < 0) continue;
+        graph.atoms[p] = i;
         graph.start[p] = filled;
-        const atom_t &atom = mol->atoms[graph.atoms[p]];
+        const atom_t &atom = mol->atoms[i];
         const int32_t listed = listed_degree(atom);
         for (int k = 0; k < listed; ++k) {
-            const int32_t n = atom.neighbors[k];
-            if (!valid_atom(mol, n) || mol->atoms[n].element == ELEMENT_H) continue;
-            graph.neighbors[filled] = heavy_position(graph, n);
+            const int32_t q = heavy_position(graph, atom.neighbors[k]);
+            if (q < 0) continue;
+            graph.neighbors[filled] = q;
             graph.neighbor_bonds[filled] = atom.neighbor_bonds[k];
             ++filled;
         }
     }
+    graph.count = heavy;
     graph.start[heavy] = filled;
     graph.edge_entries = filled;
+    int32_t heavy_bonds = 0;
+    for (int32_t b = 0; b < bond_count; ++b) {
+        const int32_t a = heavy_position(graph, mol->bonds[b].atom_a);
+        const int32_t c = heavy_position(graph, mol->bonds[b].atom_b);
+        if (a < 0 || c < 0) continue;
+        graph.bond_ends[2 * heavy_bonds] = a;
+        graph.bond_ends[2 * heavy_bonds + 1] = c;
+        ++heavy_bonds;
+    }
+    graph.heavy_bond_count = heavy_bonds;
     return true;
 }
 
 int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
-    const int32_t *first = graph.atoms.data();
-    const int32_t *last = first + graph.count;
-    const int32_t *found = std::lower_bound(first, last, atom);
-    return (found != last && *found == atom) ? static_cast<int32_t>(found - first) : -1;
+    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
 }
 
 int32_t heavy_bfs_below(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t position_limit,

@@ -21,6 +21,12 @@ struct heavy_graph {
     heap_array<int32_t> start;          // count + 1 offsets into neighbors
     heap_array<int32_t> neighbors;      // heavy positions, in listed order
     heap_array<int32_t> neighbor_bonds; // the bond of each entry
+    int32_t atom_count = 0;             // atoms of the molecule
+    heap_array<int32_t> position_of;    // heavy position of each atom index, -1 for hydrogen
+    // Heavy bonds: the bond records whose two atoms are heavy, in bond
+    // order, as the heavy positions of atom_a and atom_b.
+    int32_t heavy_bond_count = 0;
+    heap_array<int32_t> bond_ends;      // 2 entries per heavy bond
 };
 
 // Builds the graph of `mol` (not null); false when memory cannot be had.
