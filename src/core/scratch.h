@@ -64,6 +64,7 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
+    result_block<64> aromatic_thread_cache;  // aromatic systems
 };
 
 // The calling thread's block (zero when the thread first touches it).
