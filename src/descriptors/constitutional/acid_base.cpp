@@ -24,16 +24,6 @@
 #include "descriptors/families.h"
 #include "descriptors/registry/registry.h"
 
-bool atom_has_double_bond_to(const molecule_t *mol, const atom_t *atom, int element) {
-    for (int k = 0; k < atom->degree; ++k) {
-        if (mol->bonds[atom->neighbor_bonds[k]].type == BOND_DOUBLE &&
-            mol->atoms[atom->neighbors[k]].element == element) {
-            return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 bool is_plain_single(int32_t type) { return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN; }
@@ -83,7 +73,10 @@ bool has_triple_bond_to(const molecule_t *mol, const atom_t &atom, int32_t eleme
         return b.type == BOND_TRIPLE && n.element == element;
     });
 }
-bool carries_hydrogen(const molecule_t *mol, const atom_t &atom) { return total_hydrogens(mol, &atom) >= 1; }
+// At least one total hydrogen; most atoms answer from h_count alone.
+bool carries_hydrogen(const molecule_t *mol, const atom_t &atom) {
+    return atom.h_count >= 1 || total_hydrogens(mol, &atom) >= 1;
+}
 // An O-H (or N-H) neighbour: any neighbour of `element` with a hydrogen.
 bool has_hydrogen_bearing_neighbour(const molecule_t *mol, const atom_t &atom, int32_t element) {
     return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
@@ -106,6 +99,20 @@ bool has_sulfonyl_neighbour(const molecule_t *mol, const atom_t &atom) {
         return n.element == ELEMENT_S && double_bonds_to_oxygen(mol, n) >= 2;
     });
 }
+// What a neighbour carbon adds to the activation of a C-H: 1 for a C=O and 1
+// for a triple bond to N, found in one walk.
+int carbon_activation(const molecule_t *mol, const atom_t &carbon) {
+    bool carbonyl = false, nitrile = false;
+    const int32_t listed = listed_degree(carbon);
+    for (int k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[carbon.neighbor_bonds[k]].type;
+        const int32_t element = mol->atoms[carbon.neighbors[k]].element;
+        carbonyl = carbonyl || (type == BOND_DOUBLE && element == ELEMENT_O);
+        nitrile = nitrile || (type == BOND_TRIPLE && element == ELEMENT_N);
+    }
+    return int{carbonyl} + int{nitrile};
+}
+
 // Three fluorines or two halogens on the carbon next to a carboxyl: the
 // haloacetic acids.
 bool is_halogenated_alpha_carbon(const molecule_t *mol, const atom_t &alpha) {
@@ -367,18 +374,16 @@ int64_t weak_acid_at(const ring_context &ctx, int32_t i) {
         case ELEMENT_C: {  // active methylene or methine
             if (atom.aromatic != 0 || !carries_hydrogen(mol, atom)) return 0;
             int activation = 0;
-            any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
+            return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
                 if (n.element == ELEMENT_C) {
-                    activation += has_carbonyl(mol, n);
-                    activation += has_triple_bond_to(mol, n, ELEMENT_N);
+                    activation += carbon_activation(mol, n);
                 } else if (n.element == ELEMENT_N) {
                     activation += n.formal_charge > 0;
                 } else if (n.element == ELEMENT_S) {
                     activation += double_bonds_to_oxygen(mol, n) >= 2;
                 }
-                return false;
+                return activation >= 2;
             });
-            return activation >= 2;
         }
         case ELEMENT_B:  // boronic acid
             return count_neighbours(mol, atom, [&](const atom_t &n, const bond_t &) {

@@ -14,7 +14,16 @@
 // a neighbour of atomic number `element`.  Aromatic bonds never count, so a
 // Kekule C=O and an aromatic C-O differ; an atom without listed neighbours
 // gives false.  Pointers are not checked: callers pass valid ones.
-bool atom_has_double_bond_to(const molecule_t *mol, const atom_t *atom, int element);
+// Inline: the group rules ask it of nearly every atom and its neighbours.
+inline bool atom_has_double_bond_to(const molecule_t *mol, const atom_t *atom, int element) {
+    for (int k = 0; k < atom->degree; ++k) {
+        if (mol->bonds[atom->neighbor_bonds[k]].type == BOND_DOUBLE &&
+            mol->atoms[atom->neighbors[k]].element == element) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Bands in the order of the descriptors: super, strong, moderate, weak.
 inline constexpr int ACID_BASE_BANDS = 4;

@@ -51,6 +51,7 @@ double property(const std::array<double, AROMATIC_TABLE_ROWS> &table, int32_t z,
     return fallback;
 }
 double atomic_mass(int32_t z) { return property(aromatic_atomic_mass, z, 12.0); }
+double electronegativity(int32_t z) { return property(aromatic_electronegativity, z, 2.55); }
 
 bool is_heavy(const atom_t &atom) { return atom.element != ELEMENT_H; }
 bool is_aromatic_heavy(const atom_t &atom) { return atom.aromatic != 0 && is_heavy(atom); }
@@ -62,12 +63,20 @@ struct ring_facts {
     uint8_t nitrogens, oxygens, sulfurs;
 };
 
-bool every_atom_aromatic(const molecule_t *mol, const ring_t &ring) {
+// Whether every listed atom of the ring is aromatic and, for an aromatic
+// ring, its composition (the counts of count_ring_atoms_of_element, taken
+// in the same walk).
+ring_facts facts_of(const molecule_t *mol, const ring_t &ring) {
+    ring_facts facts{true, 0, 0, 0};
     const int32_t size = ring_listed_size(ring);
     for (int32_t k = 0; k < size; ++k) {
-        if (mol->atoms[ring.atoms[k]].aromatic == 0) return false;
+        const atom_t &atom = mol->atoms[ring.atoms[k]];
+        if (atom.aromatic == 0) return {};
+        facts.nitrogens += atom.element == ELEMENT_N;
+        facts.oxygens += atom.element == ELEMENT_O;
+        facts.sulfurs += atom.element == ELEMENT_S;
     }
-    return true;
+    return facts;
 }
 
 // Fusion of the aromatic rings among the first `limit` records: each ring's
@@ -110,8 +119,9 @@ void find_fusion_pairwise(const molecule_t *mol, const ring_facts *facts, int32_
 // are counted, so the work is linear in the ring entries.
 void find_fusion_by_index(const molecule_t *mol, const atom_ring_index &rings, const ring_facts *facts,
                           int32_t limit, fusion_table &fusion) {
-    int32_t shared[AROMATIC_RING_LIMIT] = {};
+    int32_t shared[AROMATIC_RING_LIMIT];
     int32_t touched[AROMATIC_RING_LIMIT];
+    std::fill(shared, shared + limit, 0);
     for (int32_t i = 0; i < limit; ++i) {
         if (!facts[i].aromatic) continue;
         const ring_t &ring = mol->rings[i];
@@ -132,28 +142,80 @@ void find_fusion_by_index(const molecule_t *mol, const atom_ring_index &rings, c
     }
 }
 
+// Sums over the aromatic heavy atoms, in atom order.
+struct aromatic_atom_sums {
+    int64_t atoms = 0, core = 0, substituted[4] = {}, terminal = 0, branch = 0;
+    int64_t nitrogens = 0, oxygens = 0, sulfurs = 0;
+    double mass = 0.0, electronegativity = 0.0, polarizability = 0.0, ionization = 0.0, affinity = 0.0;
+    double charge = 0.0, positive = 0.0, negative = 0.0, estate = 0.0, estate_min = 1e10, estate_max = -1e10;
+};
+
+void add_aromatic_atom(const molecule_t *mol, const atom_t &atom, double mass, aromatic_atom_sums &sums) {
+    ++sums.atoms;
+    sums.mass += mass;
+    // Position by the non-aromatic neighbours (hydrogen atoms among them;
+    // implicit hydrogens are not neighbours).
+    int outside = 0;
+    const int32_t listed = listed_degree(atom);
+    for (int k = 0; k < listed; ++k) outside += mol->atoms[atom.neighbors[k]].aromatic == 0;
+    if (outside == 0) {
+        ++sums.core;
+    } else {
+        ++sums.substituted[std::min(outside, 3)];
+    }
+    sums.terminal += atom.degree == 1;
+    sums.branch += atom.degree >= 3;
+    sums.nitrogens += atom.element == ELEMENT_N;
+    sums.oxygens += atom.element == ELEMENT_O;
+    sums.sulfurs += atom.element == ELEMENT_S;
+
+    sums.electronegativity += electronegativity(atom.element);
+    sums.polarizability += property(aromatic_polarizability, atom.element, 1.76);
+    sums.ionization += property(aromatic_ionization_potential, atom.element, 11.26);
+    sums.affinity += property(aromatic_electron_affinity, atom.element, 1.26);
+    const double q = static_cast<double>(atom.formal_charge);
+    sums.charge += q;
+    if (q > 0.0) sums.positive += q;
+    if (q < 0.0) sums.negative += -q;
+    // Intrinsic state (v - d + 1) / (d + 1) with the valence electrons v of
+    // N, O and S, 4 for any other element, and d the listed neighbours.
+    const int64_t d = atom.degree;
+    const int64_t v = atom.element == ELEMENT_N ? 3 : (atom.element == ELEMENT_O || atom.element == ELEMENT_S) ? 2 : 4;
+    const double state = (static_cast<double>(v - d) + 1.0) / (static_cast<double>(d) + 1.0);
+    sums.estate += state;
+    sums.estate_min = std::min(sums.estate_min, state);
+    sums.estate_max = std::max(sums.estate_max, state);
+}
+
 }  // namespace
 
 int aromatic_compute_all_with(const molecule_t *mol, const atom_ring_index &rings, double *out) {
     if (mol == nullptr || out == nullptr) return -1;
     std::fill(out, out + AROMATIC_VALUE_COUNT, 0.0);
 
-    int64_t heavy_atoms = 0, aromatic_atoms = 0;
-    double heavy_mass = 0.0, aromatic_mass = 0.0;
+    int64_t heavy_atoms = 0;
+    double heavy_mass = 0.0;
+    aromatic_atom_sums arom;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         if (!is_heavy(atom)) continue;
         const double mass = atomic_mass(atom.element);
         ++heavy_atoms;
         heavy_mass += mass;
-        if (atom.aromatic != 0) {
-            ++aromatic_atoms;
-            aromatic_mass += mass;
-        }
+        if (atom.aromatic != 0) add_aromatic_atom(mol, atom, mass, arom);
     }
-    int64_t aromatic_bonds = 0;
-    for (int32_t b = 0; b < mol->bond_count; ++b) aromatic_bonds += mol->bonds[b].aromatic != 0;
     if (heavy_atoms == 0) return AROMATIC_VALUE_COUNT;
+    const int64_t aromatic_atoms = arom.atoms;
+
+    // Bonds created aromatic, and biaryl bonds: plain single bonds, not
+    // created aromatic, between aromatic atoms.
+    int64_t aromatic_bonds = 0, biaryl_bonds = 0;
+    for (int32_t b = 0; b < mol->bond_count; ++b) {
+        const bond_t &bond = mol->bonds[b];
+        aromatic_bonds += bond.aromatic != 0;
+        biaryl_bonds += bond.aromatic == 0 && bond.type == BOND_SINGLE && mol->atoms[bond.atom_a].aromatic != 0 &&
+                        mol->atoms[bond.atom_b].aromatic != 0;
+    }
 
     // Ring pass 1: composition classes and fusion.
     const int32_t limit = std::clamp(mol->ring_count, 0, AROMATIC_RING_LIMIT);
@@ -162,16 +224,9 @@ int aromatic_compute_all_with(const molecule_t *mol, const atom_ring_index &ring
     int64_t all_carbon = 0, heterocyclic = 0, mixed_hetero = 0, aromatic_rings = 0;
     for (int32_t r = 0; r < limit; ++r) {
         const ring_t &ring = mol->rings[r];
-        ring_facts &f = facts[r];
-        f = {};
-        f.aromatic = every_atom_aromatic(mol, ring);
+        const ring_facts &f = facts[r] = facts_of(mol, ring);
         if (!f.aromatic) continue;
-        const int n = count_ring_atoms_of_element(mol, &ring, ELEMENT_N);
-        const int o = count_ring_atoms_of_element(mol, &ring, ELEMENT_O);
-        const int s = count_ring_atoms_of_element(mol, &ring, ELEMENT_S);
-        f.nitrogens = static_cast<uint8_t>(n);
-        f.oxygens = static_cast<uint8_t>(o);
-        f.sulfurs = static_cast<uint8_t>(s);
+        const int n = f.nitrogens, o = f.oxygens, s = f.sulfurs;
         ++aromatic_rings;
         if (ring.size == 6) {
             benzenes += n + o + s == 0;
@@ -224,79 +279,31 @@ int aromatic_compute_all_with(const molecule_t *mol, const atom_ring_index &ring
         }
     }
 
-    // Biaryl bonds: plain single bonds, not created aromatic, between aromatic atoms.
-    int64_t biaryl_bonds = 0;
-    for (int32_t b = 0; b < mol->bond_count; ++b) {
-        const bond_t &bond = mol->bonds[b];
-        biaryl_bonds += bond.aromatic == 0 && bond.type == BOND_SINGLE && mol->atoms[bond.atom_a].aromatic != 0 &&
-                        mol->atoms[bond.atom_b].aromatic != 0;
-    }
-
-    // Aromatic atoms by their non-aromatic neighbours (hydrogen atoms among
-    // them; implicit hydrogens are not neighbours).
-    int64_t core = 0, substituted[4] = {}, terminal = 0, branch = 0, nitrogens = 0, oxygens = 0, sulfurs = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        if (!is_aromatic_heavy(atom)) continue;
-        int outside = 0;
-        const int32_t listed = listed_degree(atom);
-        for (int k = 0; k < listed; ++k) outside += mol->atoms[atom.neighbors[k]].aromatic == 0;
-        if (outside == 0) {
-            ++core;
-        } else {
-            ++substituted[std::min(outside, 3)];
-        }
-        terminal += atom.degree == 1;
-        branch += atom.degree >= 3;
-        nitrogens += atom.element == ELEMENT_N;
-        oxygens += atom.element == ELEMENT_O;
-        sulfurs += atom.element == ELEMENT_S;
-    }
-
-    // Property sums over the aromatic atoms, in atom order.
-    double en_sum = 0.0, pol_sum = 0.0, ip_sum = 0.0, ea_sum = 0.0, charge_sum = 0.0, positive = 0.0;
-    double negative = 0.0, estate_sum = 0.0, estate_min = 0.0, estate_max = 0.0, en_mean = 0.0, en_variance = 0.0;
-    double pol_mean = 0.0, estate_mean = 0.0;
+    // Electronegativity variance about the mean, over the same atoms.
+    double en_mean = 0.0, en_variance = 0.0, pol_mean = 0.0, estate_mean = 0.0;
     if (aromatic_atoms > 0) {
-        estate_min = 1e10;
-        estate_max = -1e10;
-        for (int32_t i = 0; i < mol->atom_count; ++i) {
-            const atom_t &atom = mol->atoms[i];
-            if (!is_aromatic_heavy(atom)) continue;
-            en_sum += property(aromatic_electronegativity, atom.element, 2.55);
-            pol_sum += property(aromatic_polarizability, atom.element, 1.76);
-            ip_sum += property(aromatic_ionization_potential, atom.element, 11.26);
-            ea_sum += property(aromatic_electron_affinity, atom.element, 1.26);
-            const double q = static_cast<double>(atom.formal_charge);
-            charge_sum += q;
-            if (q > 0.0) positive += q;
-            if (q < 0.0) negative += -q;
-            // Intrinsic state (v - d + 1) / (d + 1) with the valence electrons
-            // v of N, O and S, 4 for any other element.
-            const int64_t d = atom.degree;
-            const int64_t v = atom.element == ELEMENT_N ? 3 : (atom.element == ELEMENT_O || atom.element == ELEMENT_S) ? 2 : 4;
-            const double state = (static_cast<double>(v - d) + 1.0) / (static_cast<double>(d) + 1.0);
-            estate_sum += state;
-            estate_min = std::min(estate_min, state);
-            estate_max = std::max(estate_max, state);
-        }
         const double count = static_cast<double>(aromatic_atoms);
-        en_mean = en_sum / count;
-        pol_mean = pol_sum / count;
-        estate_mean = estate_sum / count;
+        en_mean = arom.electronegativity / count;
+        pol_mean = arom.polarizability / count;
+        estate_mean = arom.estate / count;
         double squares = 0.0;
         for (int32_t i = 0; i < mol->atom_count; ++i) {
             const atom_t &atom = mol->atoms[i];
             if (!is_aromatic_heavy(atom)) continue;
-            const double deviation = property(aromatic_electronegativity, atom.element, 2.55) - en_mean;
+            const double deviation = electronegativity(atom.element) - en_mean;
             squares += deviation * deviation;
         }
         en_variance = squares / count;
+    } else {
+        arom.estate_min = 0.0;
+        arom.estate_max = 0.0;
     }
+    const int64_t core = arom.core;
+    const int64_t *substituted = arom.substituted;
 
     const auto as_double = [](int64_t count) { return static_cast<double>(count); };
     const double atom_fraction = as_double(aromatic_atoms) / as_double(heavy_atoms);
-    const double mass_fraction = aromatic_mass / heavy_mass;
+    const double mass_fraction = arom.mass / heavy_mass;
     out[AROM_BENZENE] = as_double(benzenes);
     out[AROM_PYRIDINE] = as_double(pyridines);
     out[AROM_PYRIMIDINE] = as_double(pyrimidines);
@@ -320,31 +327,31 @@ int aromatic_compute_all_with(const molecule_t *mol, const atom_ring_index &ring
     out[DENS_SURFACE] = atom_fraction;
     out[DENS_VOLUME] = atom_fraction;
     out[DENS_MASS] = mass_fraction;
-    out[DIST_TERMINAL] = as_double(terminal);
-    out[DIST_BRANCH] = as_double(branch);
+    out[DIST_TERMINAL] = as_double(arom.terminal);
+    out[DIST_BRANCH] = as_double(arom.branch);
     out[DIST_CORE] = as_double(core);
     out[DIST_PERIPHERY] = as_double(aromatic_atoms - core);
     out[CONN_DEG1] = as_double(substituted[1]);
     out[CONN_DEG2] = as_double(substituted[2]);
     out[CONN_DEG3] = as_double(substituted[3]);
-    out[HETERO_N] = as_double(nitrogens);
-    out[HETERO_O] = as_double(oxygens);
-    out[HETERO_S] = as_double(sulfurs);
+    out[HETERO_N] = as_double(arom.nitrogens);
+    out[HETERO_O] = as_double(arom.oxygens);
+    out[HETERO_S] = as_double(arom.sulfurs);
     out[HETERO_MIX] = as_double(mixed_hetero);
-    out[CHI_SUM] = en_sum;
+    out[CHI_SUM] = arom.electronegativity;
     out[CHI_MEAN] = en_mean;
     out[CHI_VAR] = en_variance;
-    out[POL_SUM] = pol_sum;
+    out[POL_SUM] = arom.polarizability;
     out[POL_MEAN] = pol_mean;
-    out[CHARGE_SUM] = charge_sum;
-    out[CHARGE_POS] = positive;
-    out[CHARGE_NEG] = negative;
-    out[ESTATE_SUM] = estate_sum;
+    out[CHARGE_SUM] = arom.charge;
+    out[CHARGE_POS] = arom.positive;
+    out[CHARGE_NEG] = arom.negative;
+    out[ESTATE_SUM] = arom.estate;
     out[ESTATE_MEAN] = estate_mean;
-    out[ESTATE_MIN] = estate_min;
-    out[ESTATE_MAX] = estate_max;
-    out[IP_SUM] = ip_sum;
-    out[EA_SUM] = ea_sum;
+    out[ESTATE_MIN] = arom.estate_min;
+    out[ESTATE_MAX] = arom.estate_max;
+    out[IP_SUM] = arom.ionization;
+    out[EA_SUM] = arom.affinity;
     out[MASS_FRAC] = mass_fraction;
     out[PI_ELEC] = as_double(aromatic_atoms);
     out[TOPO_BRIDGES] = as_double(biaryl_bonds);
@@ -365,24 +372,24 @@ int aromatic_compute_all(const molecule_t *mol, double *out) {
     return aromatic_compute_all_with(mol, rings, out);
 }
 
-int aromatic_cache_refresh(const molecule_t *mol) {
-    return refresh_result_block(scratch_block()->aromatic_thread_cache, mol,
-                                [](const molecule_t *m, descriptor_value_t *values) {
-                                    double computed[AROMATIC_VALUE_COUNT];
-                                    if (aromatic_compute_all(m, computed) != AROMATIC_VALUE_COUNT) return -1;
-                                    for (int k = 0; k < AROMATIC_VALUE_COUNT; ++k) values[k].d = computed[k];
-                                    return 0;
-                                });
-}
-
 namespace {
+
+int refresh_block(result_block<AROMATIC_VALUE_COUNT> &block, const molecule_t *mol) {
+    return refresh_result_block(block, mol, [](const molecule_t *m, descriptor_value_t *values) {
+        double computed[AROMATIC_VALUE_COUNT];
+        if (aromatic_compute_all(m, computed) != AROMATIC_VALUE_COUNT) return -1;
+        for (int k = 0; k < AROMATIC_VALUE_COUNT; ++k) values[k].d = computed[k];
+        return 0;
+    });
+}
 
 template <int Slot>
 int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return -1;
-    const int status = aromatic_cache_refresh(mol);
+    result_block<AROMATIC_VALUE_COUNT> &block = scratch_block()->aromatic_thread_cache;
+    const int status = refresh_block(block, mol);
     if (status != 0) return status;
-    value->d = scratch_block()->aromatic_thread_cache.values[Slot].d;
+    value->d = block.values[Slot].d;
     return 0;
 }
 
@@ -464,6 +471,8 @@ constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Sl
 }(std::make_integer_sequence<int, AROMATIC_VALUE_COUNT>{});
 
 }  // namespace
+
+int aromatic_cache_refresh(const molecule_t *mol) { return refresh_block(scratch_block()->aromatic_thread_cache, mol); }
 
 void register_aromatic_descriptors() {
     for (int k = 0; k < AROMATIC_VALUE_COUNT; ++k) {
