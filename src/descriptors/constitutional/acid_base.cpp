@@ -77,6 +77,10 @@ bool has_triple_bond_to(const molecule_t *mol, const atom_t &atom, int32_t eleme
 bool carries_hydrogen(const molecule_t *mol, const atom_t &atom) {
     return atom.h_count >= 1 || total_hydrogens(mol, &atom) >= 1;
 }
+// Exactly 0 total hydrogens.
+bool without_hydrogen(const molecule_t *mol, const atom_t &atom) {
+    return atom.h_count <= 0 && total_hydrogens(mol, &atom) == 0;
+}
 // An O-H (or N-H) neighbour: any neighbour of `element` with a hydrogen.
 bool has_hydrogen_bearing_neighbour(const molecule_t *mol, const atom_t &atom, int32_t element) {
     return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
@@ -234,173 +238,108 @@ bool atom_is_phenolic_oh(const molecule_t *mol, const atom_t &atom) {
            first_aromatic_carbon_neighbour(atom, mol) >= 0;
 }
 
-// A neighbour carbon with =N and exactly (amidine) or at least (guanidine)
-// `nitrogens` nitrogen neighbours, the atom itself among them.
-bool atom_is_guanidine_n(const molecule_t *mol, const atom_t &atom) {
-    return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-        return n.element == ELEMENT_C && atom_has_double_bond_to(mol, &n, ELEMENT_N) &&
-               neighbours_of_element(mol, n, ELEMENT_N) >= 3;
-    });
-}
-bool atom_is_amidine_n(const molecule_t *mol, const atom_t &atom) {
-    return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-        return n.element == ELEMENT_C && atom_has_double_bond_to(mol, &n, ELEMENT_N) &&
-               neighbours_of_element(mol, n, ELEMENT_N) == 2;
-    });
-}
+// Guanidine or amidine N: a neighbour carbon with =N and at least 3
+// (guanidine) or exactly 2 (amidine) nitrogen neighbours, the atom itself
+// among them; both tests in one walk over each carbon.
 bool is_guanidine_or_amidine_n(const molecule_t *mol, const atom_t &atom) {
-    return atom_is_guanidine_n(mol, atom) || atom_is_amidine_n(mol, atom);
-}
-
-// --- What one atom adds to each band -----------------------------------------
-
-// Super acidic: a sulfonic acid, one per sulphur.
-int64_t sulfonic_acid_at(const ring_context &ctx, int32_t i) {
-    const atom_t &atom = ctx.mol->atoms[i];
-    return atom.element == ELEMENT_S && double_bonds_to_oxygen(ctx.mol, atom) >= 2 &&
-           has_single_bonded_hydroxyl(ctx.mol, atom);
-}
-
-int64_t strong_acid_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
-    switch (atom.element) {
-        case ELEMENT_P:  // each P-OH of a phosphoric or phosphonic acid
-            if (!has_carbonyl(mol, atom)) return 0;
-            return count_neighbours(mol, atom, [&](const atom_t &n, const bond_t &b) {
-                return n.element == ELEMENT_O && is_plain_single(b.type) && carries_hydrogen(mol, n);
-            });
-        case ELEMENT_S:  // sulfinic acid
-            return double_bonds_to_oxygen(mol, atom) == 1 && has_single_bonded_hydroxyl(mol, atom);
-        case ELEMENT_C: {  // haloacetic and alpha-keto acids
-            if (!has_carbonyl(mol, atom)) return 0;
-            bool hydroxyl = false;
-            const atom_t *alpha = nullptr;
-            any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &b) {
-                if (n.element == ELEMENT_O && is_plain_single(b.type) && carries_hydrogen(mol, n) &&
-                    count_heavy_neighbors(mol, &n) == 1) {
-                    hydroxyl = true;
-                }
-                if (n.element == ELEMENT_C && is_plain_single(b.type)) alpha = &n;
-                return false;
-            });
-            if (!hydroxyl || alpha == nullptr) return 0;
-            return int64_t{is_halogenated_alpha_carbon(mol, *alpha)} + int64_t{has_carbonyl(mol, *alpha)};
+    return any_neighbour(mol, atom, [&](const atom_t &carbon, const bond_t &) {
+        if (carbon.element != ELEMENT_C) return false;
+        bool imine = false;
+        int nitrogens = 0;
+        const int32_t listed = listed_degree(carbon);
+        for (int k = 0; k < listed; ++k) {
+            if (mol->atoms[carbon.neighbors[k]].element != ELEMENT_N) continue;
+            ++nitrogens;
+            imine = imine || mol->bonds[carbon.neighbor_bonds[k]].type == BOND_DOUBLE;
         }
-        case ELEMENT_O:  // a phenol on a strongly withdrawing ring
-            if (!atom_is_phenolic_oh(mol, atom)) return 0;
-            return aromatic_ewg_score(ctx, first_aromatic_carbon_neighbour(atom, mol)) >= 6;
-        default:
-            return 0;
+        return imine && nitrogens >= 2;
+    });
+}
+
+// --- Groups around one atom ----------------------------------------------------
+
+// A carboxyl carbon (aromatic or not) whose alpha carbon, the last carbon
+// joined by a single bond, is halogenated (haloacetic acid) or has a C=O
+// (alpha-keto acid); both may count.
+int64_t haloacetic_or_keto_acid(const molecule_t *mol, const atom_t &carbon) {
+    bool hydroxyl = false;
+    const atom_t *alpha = nullptr;
+    any_neighbour(mol, carbon, [&](const atom_t &n, const bond_t &b) {
+        if (n.element == ELEMENT_O && is_plain_single(b.type) && carries_hydrogen(mol, n) &&
+            count_heavy_neighbors(mol, &n) == 1) {
+            hydroxyl = true;
+        }
+        if (n.element == ELEMENT_C && is_plain_single(b.type)) alpha = &n;
+        return false;
+    });
+    if (!hydroxyl || alpha == nullptr) return 0;
+    return int64_t{is_halogenated_alpha_carbon(mol, *alpha)} + int64_t{has_carbonyl(mol, *alpha)};
+}
+
+// A carboxylic acid (formic acid included) on a carbon with a C=O: a
+// hydroxyl, no ester oxygen, no keto carbon next to it and an alpha carbon
+// (the last single-bonded one) that is not halogenated.
+bool carboxylic_acid(const molecule_t *mol, const atom_t &carbon) {
+    bool hydroxyl = false, ester_oxygen = false, keto_neighbour = false;
+    const atom_t *alpha = nullptr;
+    any_neighbour(mol, carbon, [&](const atom_t &n, const bond_t &b) {
+        if (n.element == ELEMENT_O && b.type != BOND_DOUBLE) {
+            const int64_t hydrogens = total_hydrogens(mol, &n);
+            const int heavy = count_heavy_neighbors(mol, &n);
+            if (hydrogens >= 1 && heavy == 1) hydroxyl = true;
+            if (hydrogens == 0 && heavy == 2) ester_oxygen = true;
+        }
+        if (n.element == ELEMENT_C && is_plain_single(b.type)) {
+            alpha = &n;  // the last one wins
+            if (has_carbonyl(mol, n)) keto_neighbour = true;
+        }
+        return false;
+    });
+    return hydroxyl && !ester_oxygen && !keto_neighbour && (alpha == nullptr || !is_halogenated_alpha_carbon(mol, *alpha));
+}
+
+// A C-H between at least two activating groups (C=O or C#N carbons, N+,
+// sulfonyl): active methylene or methine.
+bool active_methylene(const molecule_t *mol, const atom_t &carbon) {
+    if (!carries_hydrogen(mol, carbon)) return false;
+    int activation = 0;
+    return any_neighbour(mol, carbon, [&](const atom_t &n, const bond_t &) {
+        if (n.element == ELEMENT_C) {
+            activation += carbon_activation(mol, n);
+        } else if (n.element == ELEMENT_N) {
+            activation += n.formal_charge > 0;
+        } else if (n.element == ELEMENT_S) {
+            activation += double_bonds_to_oxygen(mol, n) >= 2;
+        }
+        return activation >= 2;
+    });
+}
+
+// A non-aromatic nitrogen's weak acid groups: acyclic imide, hydroxamic acid
+// and oxime.  An acyclic N without hydrogens has none of them.
+int64_t weak_acid_nitrogen(const molecule_t *mol, const atom_t &nitrogen) {
+    int64_t added = 0;
+    if (nitrogen.ring_count == 0) {
+        if (without_hydrogen(mol, nitrogen)) return 0;
+        if (carbonyl_carbon_neighbours(mol, nitrogen) >= 2) ++added;  // acyclic imide
     }
+    if (!has_hydrogen_bearing_neighbour(mol, nitrogen, ELEMENT_O)) return added;
+    added += any_neighbour(mol, nitrogen, [&](const atom_t &n, const bond_t &) {
+        return n.element == ELEMENT_C && has_carbonyl(mol, n);
+    });  // hydroxamic acid
+    added += any_neighbour(mol, nitrogen, [](const atom_t &n, const bond_t &b) {
+        return n.element == ELEMENT_C && b.type == BOND_DOUBLE;
+    });  // oxime
+    return added;
 }
 
-int64_t moderate_acid_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
+// Super basic: alkoxide or phenoxide (not a carboxylate), amide anion (not a
+// nitrile-like N), carbanion.
+bool super_base_at(const molecule_t *mol, const atom_t &atom) {
+    if (atom.formal_charge >= 0) return false;
     switch (atom.element) {
-        case ELEMENT_C: {  // carboxylic acids, formic acid included
-            if (atom.aromatic != 0 || !has_carbonyl(mol, atom)) return 0;
-            bool hydroxyl = false, ester_oxygen = false, keto_neighbour = false;
-            const atom_t *alpha = nullptr;
-            any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &b) {
-                if (n.element == ELEMENT_O && b.type != BOND_DOUBLE) {
-                    const int64_t hydrogens = total_hydrogens(mol, &n);
-                    const int heavy = count_heavy_neighbors(mol, &n);
-                    if (hydrogens >= 1 && heavy == 1) hydroxyl = true;
-                    if (hydrogens == 0 && heavy == 2) ester_oxygen = true;
-                }
-                if (n.element == ELEMENT_C && is_plain_single(b.type)) {
-                    alpha = &n;  // the last one wins
-                    if (has_carbonyl(mol, n)) keto_neighbour = true;
-                }
-                return false;
-            });
-            return hydroxyl && !ester_oxygen && !keto_neighbour &&
-                   (alpha == nullptr || !is_halogenated_alpha_carbon(mol, *alpha));
-        }
-        case ELEMENT_N:
-            if (atom.aromatic != 0) {  // tetrazole N-H
-                return carries_hydrogen(mol, atom) && first_aromatic_ring_of_size(ctx, i, 5) >= 0 &&
-                       aromatic_ring_nitrogen_count(ctx, i) >= 4;
-            }
-            // cyclic imide
-            return carries_hydrogen(mol, atom) && atom.ring_count > 0 && carbonyl_carbon_neighbours(mol, atom) >= 2;
-        case ELEMENT_O: {  // a phenol on a moderately withdrawing ring
-            if (atom.aromatic != 0 || !carries_hydrogen(mol, atom)) return 0;
-            const int32_t carbon = first_aromatic_carbon_neighbour(atom, mol);
-            if (carbon < 0) return 0;
-            const int64_t score = aromatic_ewg_score(ctx, carbon);
-            return score >= 2 && score <= 5;
-        }
-        default:
-            return 0;
-    }
-}
-
-int64_t weak_acid_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
-    switch (atom.element) {
-        case ELEMENT_O:  // phenol
-            if (atom.aromatic != 0 || !atom_is_phenolic_oh(mol, atom)) return 0;
-            return aromatic_ewg_score(ctx, first_aromatic_carbon_neighbour(atom, mol)) < 2;
-        case ELEMENT_S: {
-            const bool thiol = atom.aromatic == 0 && carries_hydrogen(mol, atom) && count_heavy_neighbors(mol, &atom) == 1;
-            const bool sulfonamide = double_bonds_to_oxygen(mol, atom) >= 2 &&
-                                     has_hydrogen_bearing_neighbour(mol, atom, ELEMENT_N);
-            return int64_t{thiol} + int64_t{sulfonamide};
-        }
-        case ELEMENT_N: {
-            if (atom.aromatic != 0) {  // azole N-H
-                return carries_hydrogen(mol, atom) && aromatic_ring_nitrogen_count(ctx, i) < 4;
-            }
-            int64_t added = 0;
-            if (atom.ring_count == 0) {
-                if (!carries_hydrogen(mol, atom)) return 0;
-                if (carbonyl_carbon_neighbours(mol, atom) >= 2) ++added;  // acyclic imide
-            }
-            const bool hydroxy_neighbour = has_hydrogen_bearing_neighbour(mol, atom, ELEMENT_O);
-            const bool acyl_neighbour = any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-                return n.element == ELEMENT_C && has_carbonyl(mol, n);
-            });
-            const bool double_bonded_carbon = any_neighbour(mol, atom, [](const atom_t &n, const bond_t &b) {
-                return n.element == ELEMENT_C && b.type == BOND_DOUBLE;
-            });
-            if (acyl_neighbour && hydroxy_neighbour) ++added;        // hydroxamic acid
-            if (double_bonded_carbon && hydroxy_neighbour) ++added;  // oxime
-            return added;
-        }
-        case ELEMENT_C: {  // active methylene or methine
-            if (atom.aromatic != 0 || !carries_hydrogen(mol, atom)) return 0;
-            int activation = 0;
-            return any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-                if (n.element == ELEMENT_C) {
-                    activation += carbon_activation(mol, n);
-                } else if (n.element == ELEMENT_N) {
-                    activation += n.formal_charge > 0;
-                } else if (n.element == ELEMENT_S) {
-                    activation += double_bonds_to_oxygen(mol, n) >= 2;
-                }
-                return activation >= 2;
-            });
-        }
-        case ELEMENT_B:  // boronic acid
-            return count_neighbours(mol, atom, [&](const atom_t &n, const bond_t &) {
-                       return n.element == ELEMENT_O && carries_hydrogen(mol, n);
-                   }) >= 2;
-        default:
-            return 0;
-    }
-}
-
-int64_t super_base_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
-    if (atom.formal_charge >= 0) return 0;
-    switch (atom.element) {
-        case ELEMENT_O: {  // alkoxide, phenoxide; not a carboxylate
-            if (count_heavy_neighbors(mol, &atom) != 1) return 0;
+        case ELEMENT_O: {
+            if (count_heavy_neighbors(mol, &atom) != 1) return false;
             const atom_t *carbon = nullptr;
             any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
                 if (n.element == ELEMENT_C) carbon = &n;
@@ -408,84 +347,191 @@ int64_t super_base_at(const ring_context &ctx, int32_t i) {
             });
             return carbon != nullptr && !has_carbonyl(mol, *carbon);
         }
-        case ELEMENT_N:  // amide anion; not a nitrile-like N
+        case ELEMENT_N:
             return !has_bond_of_type(mol, atom, BOND_TRIPLE);
         case ELEMENT_C:
-            return 1;
+            return true;
         default:
-            return 0;
+            return false;
     }
 }
 
-int64_t strong_base_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
-    if (atom.element != ELEMENT_N || atom.formal_charge != 0) return 0;
-    if (atom.aromatic != 0) {  // the pyridine-type N of an imidazole
-        return !carries_hydrogen(mol, atom) && first_aromatic_ring_of_size(ctx, i, 5) >= 0 &&
-               atom_in_aromatic_ring_with_nh(ctx, i);
-    }
-    if (is_guanidine_or_amidine_n(mol, atom)) return 1;
-    // Any other N with one to three heavy neighbours, unless it is conjugated
-    // to a ring, an acyl or a sulfonyl group (imines and nitriles count too).
-    const bool conjugated = any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
+// An uncharged, non-aromatic N with one to three heavy neighbours that is
+// not conjugated to a ring, an acyl or a sulfonyl group (imines and
+// nitriles count as well as amines).
+bool strong_base_amine(const molecule_t *mol, const atom_t &nitrogen) {
+    const bool conjugated = any_neighbour(mol, nitrogen, [&](const atom_t &n, const bond_t &) {
         return n.aromatic != 0 || (n.element == ELEMENT_C && has_carbonyl(mol, n));
     });
-    if (conjugated || has_sulfonyl_neighbour(mol, atom)) return 0;
-    const int heavy = count_heavy_neighbors(mol, &atom);
+    if (conjugated || has_sulfonyl_neighbour(mol, nitrogen)) return false;
+    const int heavy = count_heavy_neighbors(mol, &nitrogen);
     return heavy >= 1 && heavy <= 3;
 }
 
-int64_t moderate_base_at(const ring_context &ctx, int32_t i) {
-    const molecule_t *mol = ctx.mol;
-    const atom_t &atom = mol->atoms[i];
-    if (atom.element != ELEMENT_N || atom.formal_charge != 0) return 0;
-    if (atom.aromatic != 0) {  // pyridines, and azoles without an N-H
-        if (carries_hydrogen(mol, atom)) return 0;
-        if (first_aromatic_ring_of_size(ctx, i, 6) >= 0) return 1;
-        return first_aromatic_ring_of_size(ctx, i, 5) >= 0 && !atom_in_aromatic_ring_with_nh(ctx, i);
-    }
-    if (atom.ring_count < 1 || !in_saturated_six_ring_with_o_or_s(ctx, i)) return 0;
-    return !any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-        return n.aromatic != 0 || (n.element == ELEMENT_C && has_carbonyl(mol, n));
-    });
-}
+// --- What one atom adds to each band -----------------------------------------
+//
+// The rules of all four bands of a side, grouped by the atom's element so
+// that a pass counting several bands works out their shared tests once (the
+// withdrawal score of a phenol, the carbonyl of a carbon, the amidine test
+// of a nitrogen).  `Bands` holds bit b for each band b counted.
 
-int64_t weak_base_at(const ring_context &ctx, int32_t i) {
+constexpr unsigned SUPER = 1u, STRONG = 2u, MODERATE = 4u, WEAK = 8u;
+using band_counts = std::array<int64_t, ACID_BASE_BANDS>;
+
+template <unsigned Bands>
+void add_acid_groups(const ring_context &ctx, int32_t i, band_counts &counts) {
     const molecule_t *mol = ctx.mol;
     const atom_t &atom = mol->atoms[i];
-    if (atom.aromatic != 0) return atom.element == ELEMENT_O || atom.element == ELEMENT_S;
     switch (atom.element) {
-        case ELEMENT_N: {
-            if (atom.formal_charge == 0 && is_guanidine_or_amidine_n(mol, atom)) return 0;
-            int64_t added = 0;
-            if (atom.formal_charge == 0 &&
-                any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
-                    return n.element == ELEMENT_C && (n.aromatic != 0 || has_carbonyl(mol, n));
-                })) {
-                ++added;  // aniline, amide
+        case ELEMENT_S: {
+            const int oxygens = double_bonds_to_oxygen(mol, atom);
+            if constexpr ((Bands & (SUPER | STRONG)) != 0) {
+                // Sulfonic acid (one per sulphur), sulfinic acid.
+                if (oxygens >= 1 && has_single_bonded_hydroxyl(mol, atom)) {
+                    if constexpr ((Bands & SUPER) != 0) counts[0] += oxygens >= 2;
+                    if constexpr ((Bands & STRONG) != 0) counts[1] += oxygens == 1;
+                }
             }
-            if (has_triple_bond_to(mol, atom, ELEMENT_C)) ++added;  // nitrile
-            return added;
+            if constexpr ((Bands & WEAK) != 0) {
+                // Thiol, whatever its neighbour; sulfonamide, aromatic S or not.
+                counts[3] += atom.aromatic == 0 && carries_hydrogen(mol, atom) && count_heavy_neighbors(mol, &atom) == 1;
+                counts[3] += oxygens >= 2 && has_hydrogen_bearing_neighbour(mol, atom, ELEMENT_N);
+            }
+            return;
+        }
+        case ELEMENT_P:  // each P-OH of a phosphoric or phosphonic acid
+            if constexpr ((Bands & STRONG) != 0) {
+                if (has_carbonyl(mol, atom)) {
+                    counts[1] += count_neighbours(mol, atom, [&](const atom_t &n, const bond_t &b) {
+                        return n.element == ELEMENT_O && is_plain_single(b.type) && carries_hydrogen(mol, n);
+                    });
+                }
+            }
+            return;
+        case ELEMENT_C: {
+            if constexpr ((Bands & (STRONG | MODERATE)) != 0) {
+                if (has_carbonyl(mol, atom)) {
+                    if constexpr ((Bands & STRONG) != 0) counts[1] += haloacetic_or_keto_acid(mol, atom);
+                    if constexpr ((Bands & MODERATE) != 0) counts[2] += atom.aromatic == 0 && carboxylic_acid(mol, atom);
+                }
+            }
+            if constexpr ((Bands & WEAK) != 0) counts[3] += atom.aromatic == 0 && active_methylene(mol, atom);
+            return;
         }
         case ELEMENT_O: {
-            const bool ether = atom.formal_charge == 0 && !carries_hydrogen(mol, atom) &&
-                               count_heavy_neighbors(mol, &atom) == 2 && !has_bond_of_type(mol, atom, BOND_DOUBLE);
-            return int64_t{ether} + int64_t{atom_has_double_bond_to(mol, &atom, ELEMENT_C)};
+            if constexpr ((Bands & (STRONG | MODERATE | WEAK)) != 0) {
+                // A phenol, banded by how strongly its ring withdraws.
+                if (!atom_is_phenolic_oh(mol, atom)) return;
+                const int64_t score = aromatic_ewg_score(ctx, first_aromatic_carbon_neighbour(atom, mol));
+                if constexpr ((Bands & STRONG) != 0) counts[1] += score >= 6;
+                if constexpr ((Bands & MODERATE) != 0) counts[2] += score >= 2 && score <= 5;
+                if constexpr ((Bands & WEAK) != 0) counts[3] += score < 2;
+            }
+            return;
         }
-        case ELEMENT_S:  // thioether
-            return atom.formal_charge == 0 && !carries_hydrogen(mol, atom) && count_heavy_neighbors(mol, &atom) == 2 &&
-                   !has_carbonyl(mol, atom);
+        case ELEMENT_N: {
+            if constexpr ((Bands & (MODERATE | WEAK)) != 0) {
+                if (atom.aromatic != 0) {
+                    // Tetrazole N-H (in an aromatic 5-ring), else azole N-H.
+                    if (!carries_hydrogen(mol, atom)) return;
+                    const int nitrogens = aromatic_ring_nitrogen_count(ctx, i);
+                    if constexpr ((Bands & MODERATE) != 0) {
+                        counts[2] += nitrogens >= 4 && first_aromatic_ring_of_size(ctx, i, 5) >= 0;
+                    }
+                    if constexpr ((Bands & WEAK) != 0) counts[3] += nitrogens < 4;
+                    return;
+                }
+                if constexpr ((Bands & MODERATE) != 0) {  // cyclic imide
+                    counts[2] += carries_hydrogen(mol, atom) && atom.ring_count > 0 &&
+                                 carbonyl_carbon_neighbours(mol, atom) >= 2;
+                }
+                if constexpr ((Bands & WEAK) != 0) counts[3] += weak_acid_nitrogen(mol, atom);
+            }
+            return;
+        }
+        case ELEMENT_B:  // boronic acid
+            if constexpr ((Bands & WEAK) != 0) {
+                counts[3] += count_neighbours(mol, atom, [&](const atom_t &n, const bond_t &) {
+                                 return n.element == ELEMENT_O && carries_hydrogen(mol, n);
+                             }) >= 2;
+            }
+            return;
         default:
-            return 0;
+            return;
+    }
+}
+
+template <unsigned Bands>
+void add_base_groups(const ring_context &ctx, int32_t i, band_counts &counts) {
+    const molecule_t *mol = ctx.mol;
+    const atom_t &atom = mol->atoms[i];
+    if constexpr ((Bands & SUPER) != 0) counts[0] += super_base_at(mol, atom);
+    switch (atom.element) {
+        case ELEMENT_N: {
+            if (atom.aromatic != 0) {
+                if constexpr ((Bands & (STRONG | MODERATE)) != 0) {
+                    if (atom.formal_charge != 0 || !without_hydrogen(mol, atom)) return;
+                    // The pyridine-type N of an imidazole is strong; pyridines,
+                    // and azoles without an N-H, are moderate.
+                    const bool in_five_ring = first_aromatic_ring_of_size(ctx, i, 5) >= 0;
+                    const bool with_nh = in_five_ring && atom_in_aromatic_ring_with_nh(ctx, i);
+                    if constexpr ((Bands & STRONG) != 0) counts[1] += with_nh;
+                    if constexpr ((Bands & MODERATE) != 0) {
+                        counts[2] += first_aromatic_ring_of_size(ctx, i, 6) >= 0 || (in_five_ring && !with_nh);
+                    }
+                }
+                return;
+            }
+            const bool uncharged = atom.formal_charge == 0;
+            bool amidine = false;
+            if constexpr ((Bands & (STRONG | WEAK)) != 0) amidine = uncharged && is_guanidine_or_amidine_n(mol, atom);
+            if constexpr ((Bands & STRONG) != 0) {
+                if (uncharged) counts[1] += amidine || strong_base_amine(mol, atom);
+            }
+            if constexpr ((Bands & MODERATE) != 0) {  // morpholine, thiomorpholine
+                if (uncharged && atom.ring_count >= 1 && in_saturated_six_ring_with_o_or_s(ctx, i)) {
+                    counts[2] += !any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
+                        return n.aromatic != 0 || (n.element == ELEMENT_C && has_carbonyl(mol, n));
+                    });
+                }
+            }
+            if constexpr ((Bands & WEAK) != 0) {
+                if (amidine) return;
+                counts[3] += uncharged && any_neighbour(mol, atom, [&](const atom_t &n, const bond_t &) {
+                                 return n.element == ELEMENT_C && (n.aromatic != 0 || has_carbonyl(mol, n));
+                             });  // aniline, amide
+                counts[3] += has_triple_bond_to(mol, atom, ELEMENT_C);  // nitrile
+            }
+            return;
+        }
+        case ELEMENT_O:
+            if constexpr ((Bands & WEAK) != 0) {
+                if (atom.aromatic != 0) {
+                    ++counts[3];
+                    return;
+                }
+                counts[3] += atom.formal_charge == 0 && without_hydrogen(mol, atom) &&
+                             count_heavy_neighbors(mol, &atom) == 2 && !has_bond_of_type(mol, atom, BOND_DOUBLE);  // ether
+                counts[3] += atom_has_double_bond_to(mol, &atom, ELEMENT_C);  // carbonyl oxygen
+            }
+            return;
+        case ELEMENT_S:
+            if constexpr ((Bands & WEAK) != 0) {
+                if (atom.aromatic != 0) {
+                    ++counts[3];
+                    return;
+                }
+                counts[3] += atom.formal_charge == 0 && without_hydrogen(mol, atom) &&
+                             count_heavy_neighbors(mol, &atom) == 2 && !has_carbonyl(mol, atom);  // thioether
+            }
+            return;
+        default:
+            return;
     }
 }
 
 // --- Passes ---------------------------------------------------------------------
 
-using band_rule = int64_t (*)(const ring_context &, int32_t);
-constexpr band_rule acid_rules[ACID_BASE_BANDS] = {sulfonic_acid_at, strong_acid_at, moderate_acid_at, weak_acid_at};
-constexpr band_rule base_rules[ACID_BASE_BANDS] = {super_base_at, strong_base_at, moderate_base_at, weak_base_at};
 // Potential of each band: mean pKa of the acids, conjugate-acid pKa of the bases.
 constexpr double acid_potentials[ACID_BASE_BANDS] = {-3.0, 0.0, 3.0, 9.5};
 constexpr double base_potentials[ACID_BASE_BANDS] = {17.0, 12.0, 7.5, 2.5};
@@ -495,15 +541,15 @@ enum side : int { ACIDS, BASES };
 // The counts of the bands in `Bands` (bit b: band b) of one side, in one pass
 // over the atoms; the other bands stay 0.
 template <int Side, unsigned Bands>
-std::array<int64_t, ACID_BASE_BANDS> count_bands(const molecule_t *mol, const atom_ring_index &rings) {
-    constexpr const band_rule *rules = Side == ACIDS ? acid_rules : base_rules;
+band_counts count_bands(const molecule_t *mol, const atom_ring_index &rings) {
     const ring_context ctx{mol, rings};
-    std::array<int64_t, ACID_BASE_BANDS> counts{};
+    band_counts counts{};
     for (int32_t i = 0; i < mol->atom_count; ++i) {
-        if constexpr ((Bands & 1u) != 0) counts[0] += rules[0](ctx, i);
-        if constexpr ((Bands & 2u) != 0) counts[1] += rules[1](ctx, i);
-        if constexpr ((Bands & 4u) != 0) counts[2] += rules[2](ctx, i);
-        if constexpr ((Bands & 8u) != 0) counts[3] += rules[3](ctx, i);
+        if constexpr (Side == ACIDS) {
+            add_acid_groups<Bands>(ctx, i, counts);
+        } else {
+            add_base_groups<Bands>(ctx, i, counts);
+        }
     }
     return counts;
 }
