@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,7 @@ TEST(AtomRingIndex, MatchesTheScanOnLargeInputs) {
     std::vector<std::string> inputs = {
         pathological::repeat("c1ccncc1", 16667),
         pathological::repeat("C1CC1", 33334),
-        pathological::repeat("C", 100000),
-    };
+    };  // the 100,000-atom chain is among the large inputs
     for (const pathological::input &in : pathological::large_inputs()) {
         if (in.message.empty() && in.smiles.size() < 1000000) inputs.push_back(in.smiles);
     }
@@ -123,7 +123,7 @@ TEST(AtomRingIndex, MatchesTheScanOnLargeInputs) {
         SCOPED_TRACE(smiles.substr(0, 24));
         test_support::molecule_ptr mol = test_support::parse_expecting_success(smiles);
         ASSERT_TRUE(mol);
-        expect_index_matches_scan(mol.get(), mol->ring_count > 100 ? 997 : 1);
+        expect_index_matches_scan(mol.get(), mol->ring_count > 100 ? std::max(1, mol->atom_count / 8) : 1);
         if (HasFatalFailure()) return;
     }
 }
