@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "descriptors/family_checks.h"
 #include "descriptors/registry/registry.h"
 #include "robustness/pathological_inputs.h"
 #include "test_support.h"
@@ -333,15 +334,7 @@ void expect_index_and_pairwise_agree(const molecule_t *mol) {
 }
 
 TEST_F(Aromatic, IndexAndPairwiseFusionAgreeOnTheDataSets) {
-    const std::vector<std::string> smiles = test_support::data_set_smiles();
-    ASSERT_GT(smiles.size(), 10000u);
-    for (const std::string &s : smiles) {
-        molecule_ptr mol = test_support::parse(s);
-        if (!mol) continue;
-        SCOPED_TRACE(s);
-        expect_index_and_pairwise_agree(mol.get());
-        if (HasFailure()) return;
-    }
+    for_each_data_set_molecule([](const molecule_t *mol) { expect_index_and_pairwise_agree(mol); });
 }
 
 TEST_F(Aromatic, IndexAndPairwiseFusionAgreeOnLargeRingSystems) {
@@ -374,31 +367,8 @@ TEST_F(Aromatic, IndexAndPairwiseFusionAgreeOnLargeRingSystems) {
     }
 }
 
-// Every entry of the family in descriptors_compute_all is the value of
-// descriptor_compute for its name, bit for bit.
 TEST_F(Aromatic, AllAtOnceMatchesSingleValuesOnTheDataSets) {
-    const std::vector<std::string> smiles = test_support::data_set_smiles();
-    ASSERT_GT(smiles.size(), 10000u);
-    std::vector<const char *> names(4096);
-    std::vector<descriptor_value_t> values(4096);
-    // The family's records stand together: their name fields lie between the first's and the last's.
-    const char *first = descriptor_get(family_names[0])->name;
-    const char *last = descriptor_get(family_names[std::size(family_names) - 1])->name;
-    for (const std::string &s : smiles) {
-        test_support::molecule_ptr mol = test_support::parse(s);
-        if (!mol) continue;
-        SCOPED_TRACE(s);
-        const int written = descriptors_compute_all(mol.get(), names.data(), values.data(), 4096);
-        int family_entries = 0;
-        for (int k = 0; k < written; ++k) {
-            if (names[k] < first || names[k] > last) continue;
-            ++family_entries;
-            descriptor_value_t single{};
-            ASSERT_EQ(descriptor_compute(mol.get(), names[k], &single), 0) << names[k];
-            ASSERT_EQ(std::memcmp(&single, &values[k], sizeof single), 0) << names[k];
-        }
-        ASSERT_EQ(family_entries, static_cast<int>(std::size(family_names)));
-    }
+    for_each_data_set_molecule([](const molecule_t *mol) { expect_all_at_once_matches_single(mol, family_names); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/family_checks.h"
 #include "descriptors/hand_built_molecule.h"
 #include "robustness/pathological_inputs.h"
 #include "test_support.h"
@@ -100,15 +101,7 @@ void expect_index_matches_scan(const molecule_t *mol, int32_t stride = 1) {
 }
 
 TEST(AtomRingIndex, MatchesTheScanOnTheDataSets) {
-    const std::vector<std::string> smiles = test_support::data_set_smiles();
-    ASSERT_GT(smiles.size(), 10000u);
-    for (const std::string &s : smiles) {
-        test_support::molecule_ptr mol = test_support::parse(s);
-        if (!mol) continue;
-        SCOPED_TRACE(s);
-        expect_index_matches_scan(mol.get());
-        if (HasFatalFailure()) return;
-    }
+    for_each_data_set_molecule([](const molecule_t *mol) { expect_index_matches_scan(mol); });
 }
 
 TEST(AtomRingIndex, MatchesTheScanOnLargeInputs) {

@@ -505,24 +505,19 @@ void add_base_groups(const ring_context &ctx, int32_t i, band_counts &counts) {
             return;
         }
         case ELEMENT_O:
-            if constexpr ((Bands & WEAK) != 0) {
-                if (atom.aromatic != 0) {
-                    ++counts[3];
-                    return;
-                }
-                counts[3] += atom.formal_charge == 0 && without_hydrogen(mol, atom) &&
-                             count_heavy_neighbors(mol, &atom) == 2 && !has_bond_of_type(mol, atom, BOND_DOUBLE);  // ether
-                counts[3] += atom_has_double_bond_to(mol, &atom, ELEMENT_C);  // carbonyl oxygen
-            }
-            return;
         case ELEMENT_S:
             if constexpr ((Bands & WEAK) != 0) {
-                if (atom.aromatic != 0) {
+                if (atom.aromatic != 0) {  // furan, thiophene: any charge
                     ++counts[3];
                     return;
                 }
+                // Ether (no double bond at all) or thioether (no S=O) between
+                // two heavy atoms; a carbonyl oxygen.
+                const bool oxygen = atom.element == ELEMENT_O;
                 counts[3] += atom.formal_charge == 0 && without_hydrogen(mol, atom) &&
-                             count_heavy_neighbors(mol, &atom) == 2 && !has_carbonyl(mol, atom);  // thioether
+                             count_heavy_neighbors(mol, &atom) == 2 &&
+                             !(oxygen ? has_bond_of_type(mol, atom, BOND_DOUBLE) : has_carbonyl(mol, atom));
+                if (oxygen) counts[3] += atom_has_double_bond_to(mol, &atom, ELEMENT_C);
             }
             return;
         default:
