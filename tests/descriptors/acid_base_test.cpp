@@ -241,15 +241,11 @@ TEST_F(AcidBase, NullArgumentsWriteNothingAndEmptyMoleculeGivesZero) {
     test_support::molecule_ptr mol = test_support::parse_expecting_success("CC(=O)O");
     molecule_ptr empty(molecule_new(0, 0));
     ASSERT_TRUE(mol && empty);
+    expect_null_arguments_refused(mol.get(), family_names);
     for (const char *name : family_names) {
-        const descriptor_def_t *def = descriptor_get(name);
-        ASSERT_NE(def, nullptr) << name;
         descriptor_value_t value;
         value.i = 0x5A5A;
-        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
-        EXPECT_EQ(value.i, 0x5A5A) << name;
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1) << name;
-        EXPECT_EQ(def->compute(empty.get(), &value), 0) << name;
+        EXPECT_EQ(descriptor_compute(empty.get(), name, &value), 0) << name;
         EXPECT_EQ(value.i, 0) << name;  // 0 and 0.0 share their bits
     }
 }

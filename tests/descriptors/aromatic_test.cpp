@@ -217,15 +217,7 @@ TEST_F(Aromatic, WithoutAromaticOrHeavyAtomsEverySlotIsZero) {
 TEST_F(Aromatic, NullArgumentsWriteNothing) {
     molecule_ptr mol = parse_expecting_success("c1ccccc1");
     ASSERT_TRUE(mol);
-    for (const char *name : family_names) {
-        const descriptor_def_t *def = descriptor_get(name);
-        ASSERT_NE(def, nullptr) << name;
-        descriptor_value_t value;
-        value.i = 0x5A5A;
-        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
-        EXPECT_EQ(value.i, 0x5A5A) << name;
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1) << name;
-    }
+    expect_null_arguments_refused(mol.get(), family_names);
     double values[AROMATIC_VALUE_COUNT];
     EXPECT_EQ(aromatic_compute_all(nullptr, values), -1);
     EXPECT_EQ(aromatic_compute_all(mol.get(), nullptr), -1);

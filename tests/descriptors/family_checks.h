@@ -50,3 +50,16 @@ inline void expect_all_at_once_matches_single(const molecule_t *mol, std::span<c
     }
     ASSERT_EQ(entries, names.size());
 }
+
+// Each of `names` refuses a null molecule or value with -1 and writes nothing.
+inline void expect_null_arguments_refused(const molecule_t *mol, std::span<const char *const> names) {
+    for (const char *name : names) {
+        const descriptor_def_t *def = descriptor_get(name);
+        ASSERT_NE(def, nullptr) << name;
+        descriptor_value_t value;
+        value.i = 0x5A5A;
+        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
+        EXPECT_EQ(value.i, 0x5A5A) << name;
+        EXPECT_EQ(def->compute(mol, nullptr), -1) << name;
+    }
+}
