@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "descriptors/descriptor_lookup.h"
 #include "descriptors/family_checks.h"
 #include "descriptors/registry/registry.h"
 #include "robustness/pathological_inputs.h"
@@ -42,11 +43,7 @@ protected:
     static void SetUpTestSuite() { descriptors_init(); }
 };
 
-double value_of(const molecule_t *mol, const char *name) {
-    descriptor_value_t value{};
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return value.d;
-}
+double value_of(const molecule_t *mol, const char *name) { return test_support::descriptor_value(mol, name); }
 
 TEST_F(Aromatic, SixtyFourNamesStandAsOneRunInOrder) {
     const descriptor_def_t *all[4096] = {};

@@ -22,7 +22,7 @@
 #include "descriptors/atom_environment.h"
 #include "descriptors/constitutional/aromatic.h"
 #include "descriptors/families.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -585,34 +585,27 @@ int compute_mean_potential(const molecule_t *mol, descriptor_value_t *value) {
     return 0;
 }
 
-struct family_row {
-    const char *name;
-    const char *description;
-    descriptor_value_type_t value_type;
-    descriptor_compute_fn compute;
-};
-
 constexpr family_row family[] = {
-    {"SuperAcidicCount", "Super acidic groups (pKa < -1): sulfonic acids", DESC_VALUE_INT, compute_band<ACIDS, 0>},
-    {"StronglyAcidicCount", "Strongly acidic groups (pKa -1 to 1): phosphoric, haloacetic", DESC_VALUE_INT,
+    {"SuperAcidicCount", "Super acidic groups (pKa < -1): sulfonic acids", 2, DESC_VALUE_INT, compute_band<ACIDS, 0>},
+    {"StronglyAcidicCount", "Strongly acidic groups (pKa -1 to 1): phosphoric, haloacetic", 2, DESC_VALUE_INT,
      compute_band<ACIDS, 1>},
-    {"ModeratelyAcidicCount", "Moderately acidic groups (pKa 1-5): carboxylic acids, tetrazoles", DESC_VALUE_INT,
+    {"ModeratelyAcidicCount", "Moderately acidic groups (pKa 1-5): carboxylic acids, tetrazoles", 2, DESC_VALUE_INT,
      compute_band<ACIDS, 2>},
-    {"WeaklyAcidicCount", "Weakly acidic groups (pKa 5-14): phenols, thiols, sulfonamides", DESC_VALUE_INT,
+    {"WeaklyAcidicCount", "Weakly acidic groups (pKa 5-14): phenols, thiols, sulfonamides", 2, DESC_VALUE_INT,
      compute_band<ACIDS, 3>},
-    {"TotalAcidicFunctions", "Total count of all acidic functional groups", DESC_VALUE_INT, compute_total<ACIDS>},
-    {"MeanAcidicPotential", "Mean pKa of acidic groups weighted by count", DESC_VALUE_DOUBLE,
+    {"TotalAcidicFunctions", "Total count of all acidic functional groups", 2, DESC_VALUE_INT, compute_total<ACIDS>},
+    {"MeanAcidicPotential", "Mean pKa of acidic groups weighted by count", 2, DESC_VALUE_DOUBLE,
      compute_mean_potential<ACIDS>},
-    {"SuperBasicCount", "Super basic groups (conj. pKa > 15): alkoxides, amide anions", DESC_VALUE_INT,
+    {"SuperBasicCount", "Super basic groups (conj. pKa > 15): alkoxides, amide anions", 2, DESC_VALUE_INT,
      compute_band<BASES, 0>},
-    {"StronglyBasicCount", "Strongly basic groups (conj. pKa 10-14): aliphatic amines, guanidines", DESC_VALUE_INT,
+    {"StronglyBasicCount", "Strongly basic groups (conj. pKa 10-14): aliphatic amines, guanidines", 2, DESC_VALUE_INT,
      compute_band<BASES, 1>},
-    {"ModeratelyBasicCount", "Moderately basic groups (conj. pKa 5-10): pyridines, morpholine", DESC_VALUE_INT,
+    {"ModeratelyBasicCount", "Moderately basic groups (conj. pKa 5-10): pyridines, morpholine", 2, DESC_VALUE_INT,
      compute_band<BASES, 2>},
-    {"WeaklyBasicCount", "Weakly basic groups (conj. pKa 0-5): anilines, amides, ethers", DESC_VALUE_INT,
+    {"WeaklyBasicCount", "Weakly basic groups (conj. pKa 0-5): anilines, amides, ethers", 2, DESC_VALUE_INT,
      compute_band<BASES, 3>},
-    {"TotalBasicFunctions", "Total count of all basic functional groups", DESC_VALUE_INT, compute_total<BASES>},
-    {"MeanBasicPotential", "Mean pKa of basic groups weighted by count", DESC_VALUE_DOUBLE,
+    {"TotalBasicFunctions", "Total count of all basic functional groups", 2, DESC_VALUE_INT, compute_total<BASES>},
+    {"MeanBasicPotential", "Mean pKa of basic groups weighted by count", 2, DESC_VALUE_DOUBLE,
      compute_mean_potential<BASES>},
 };
 static_assert(std::size(family) == 12);
@@ -623,15 +616,4 @@ acid_base_counts count_acid_base_groups(const molecule_t *mol, const atom_ring_i
     return {count_bands<ACIDS, ALL_BANDS>(mol, rings), count_bands<BASES, ALL_BANDS>(mol, rings)};
 }
 
-void register_acid_base_descriptors() {
-    for (const family_row &row : family) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, row.name, sizeof def.name - 1);
-        std::strncpy(def.description, row.description, sizeof def.description - 1);
-        def.category = 2;
-        def.value_type = row.value_type;
-        def.compute = row.compute;
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_acid_base_descriptors() { register_family_rows(family); }

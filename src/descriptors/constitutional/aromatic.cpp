@@ -16,7 +16,7 @@
 #include "core/elements.h"
 #include "core/scratch.h"
 #include "descriptors/families.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/family_table.h"
 
 int count_ring_atoms_of_element(const molecule_t *mol, const ring_t *ring, int element) {
     int count = 0;
@@ -383,22 +383,21 @@ int refresh_block(result_block<AROMATIC_VALUE_COUNT> &block, const molecule_t *m
     });
 }
 
-template <int Slot>
-int compute_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
+// The calling thread's block once it holds the molecule's values; null (with
+// the failure in `status`) when they could not be computed.
+const descriptor_value_t *block_values(const molecule_t *mol, int *status) {
     result_block<AROMATIC_VALUE_COUNT> &block = scratch_block()->aromatic_thread_cache;
-    const int status = refresh_block(block, mol);
-    if (status != 0) return status;
-    value->d = block.values[Slot].d;
-    return 0;
+    *status = refresh_block(block, mol);
+    return *status == 0 ? block.values : nullptr;
 }
 
-struct family_row {
+struct descriptor_text {
     const char *name;
     const char *description;
 };
 
-constexpr family_row family[] = {
+// Names and descriptions in slot order.
+constexpr descriptor_text texts[] = {
     {"Arom_Benzene", "Aromatic 6-membered rings without N, O or S"},
     {"Arom_Pyridine", "Aromatic 6-membered rings with one N and no O or S"},
     {"Arom_Pyrimidine", "Aromatic 6-membered rings with two N and no O or S"},
@@ -464,25 +463,17 @@ constexpr family_row family[] = {
     {"AromTopo_MetaSub", "Meta-substituted positions"},
     {"AromTopo_ParaSub", "Para-substituted positions"},
 };
-static_assert(std::size(family) == AROMATIC_VALUE_COUNT);
+static_assert(std::size(texts) == AROMATIC_VALUE_COUNT);
 
-constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_slot<Slot>...};
+// Row k: category 2, a double, the value of slot k of the block.
+constexpr auto family = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<family_row, sizeof...(Slot)>{
+        family_row{texts[Slot].name, texts[Slot].description, 2, DESC_VALUE_DOUBLE,
+                   compute_from_block<block_values, Slot>}...};
 }(std::make_integer_sequence<int, AROMATIC_VALUE_COUNT>{});
 
 }  // namespace
 
 int aromatic_cache_refresh(const molecule_t *mol) { return refresh_block(scratch_block()->aromatic_thread_cache, mol); }
 
-void register_aromatic_descriptors() {
-    for (int k = 0; k < AROMATIC_VALUE_COUNT; ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, family[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, family[k].description, sizeof def.description - 1);
-        def.category = 2;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute_functions[static_cast<size_t>(k)];
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_aromatic_descriptors() { register_family_rows(family); }
