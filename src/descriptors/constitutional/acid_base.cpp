@@ -537,6 +537,8 @@ enum side : int { ACIDS, BASES };
 // over the atoms; the other bands stay 0.
 template <int Side, unsigned Bands>
 band_counts count_bands(const molecule_t *mol, const atom_ring_index &rings) {
+    // Bonds are read from the first atoms on: start fetching their first lines.
+    for (int32_t b = 0; b < std::min(mol->bond_count, 4); ++b) __builtin_prefetch(&mol->bonds[b]);
     const ring_context ctx{mol, rings};
     band_counts counts{};
     for (int32_t i = 0; i < mol->atom_count; ++i) {

@@ -191,6 +191,13 @@ void add_aromatic_atom(const molecule_t *mol, const atom_t &atom, double mass, a
 
 int aromatic_compute_all_with(const molecule_t *mol, const atom_ring_index &rings, double *out) {
     if (mol == nullptr || out == nullptr) return -1;
+    // The bond and ring records are read after the atoms: start fetching
+    // their first lines now, so the three arrays arrive together.
+    for (int32_t b = 0; b < std::min(mol->bond_count, 4); ++b) __builtin_prefetch(&mol->bonds[b]);
+    for (int32_t r = 0; r < std::min(mol->ring_count, 4); ++r) {
+        __builtin_prefetch(&mol->rings[r].atoms[0]);
+        __builtin_prefetch(&mol->rings[r].size);
+    }
     std::fill(out, out + AROMATIC_VALUE_COUNT, 0.0);
 
     int64_t heavy_atoms = 0;
