@@ -77,6 +77,7 @@ struct thread_scratch {
     result_block<42> distributions;
     result_block<28> topological_indices;
     result_block<16> chi_kappa;
+    result_block<64> aromatic_thread_cache;  // aromatic systems
 };
 
 // The calling thread's block (zero when the thread first touches it).
