@@ -66,8 +66,9 @@ using pair_counts = std::array<std::array<std::array<int64_t, LONGEST_PAIR + 1>,
 
 int atom_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     for (int k = 0; k < ATOM_PAIR_SLOTS; ++k) values[k].i = 0;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t window = mol->atom_count < PAIR_WINDOW ? mol->atom_count : PAIR_WINDOW;
     int32_t positions = 0;  // heavy atoms with an index inside the window
     while (positions < graph.count && graph.atoms[positions] < window) ++positions;

@@ -66,20 +66,21 @@ int32_t valence_electrons(int32_t element) {
 
 // The heavy-atom graph with both weights of every heavy position.
 struct weighted_graph {
-    heavy_graph graph;
+    const heavy_graph *graph = nullptr;
     heap_array<double> weights;
     double *degree = nullptr;
     double *valence = nullptr;
 };
 
 bool build_weighted_graph(const molecule_t *mol, weighted_graph &w) {
-    if (!build_heavy_graph(mol, w.graph)) return false;
-    const int32_t n = w.graph.count;
+    w.graph = shared_heavy_graph(mol);
+    if (w.graph == nullptr) return false;
+    const int32_t n = w.graph->count;
     if (!w.weights.allocate(2 * static_cast<size_t>(n))) return false;
     w.degree = w.weights.data();
     w.valence = w.degree + n;
-    fill_heavy_degrees(w.graph, w.degree);
-    for (int32_t p = 0; p < n; ++p) w.valence[p] = chi_valence_delta(mol, w.graph.atoms[p]);
+    fill_heavy_degrees(*w.graph, w.degree);
+    for (int32_t p = 0; p < n; ++p) w.valence[p] = chi_valence_delta(mol, w.graph->atoms[p]);
     return true;
 }
 
@@ -113,7 +114,7 @@ double mean(double sum, int32_t count) { return count > 0 ? sum / count : 0.0; }
 int compute_chi_kappa(const molecule_t *mol, descriptor_value_t *values) {
     weighted_graph w;
     if (!build_weighted_graph(mol, w)) return ZARET_ERROR_MEMORY;
-    const heavy_graph &graph = w.graph;
+    const heavy_graph &graph = *w.graph;
     const int32_t atoms = graph.count;  // A, the heavy atoms
 
     int64_t degree_sum = 0;
@@ -201,7 +202,7 @@ int path3_sum(const molecule_t *mol, double *sum) {
     if (mol == nullptr || sum == nullptr) return -1;
     weighted_graph w;
     if (!build_weighted_graph(mol, w)) return ZARET_ERROR_MEMORY;
-    *sum = path3_connectivity_sum(w.graph, Valence ? w.valence : w.degree);
+    *sum = path3_connectivity_sum(*w.graph, Valence ? w.valence : w.degree);
     return 0;
 }
 

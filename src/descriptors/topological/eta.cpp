@@ -107,8 +107,9 @@ int eta_values(const molecule_t *mol, descriptor_value_t *values) {
     if (mol->atom_count == 0 || mol->atom_count > MAX_ETA_ATOMS) return ZARET_OK;
     const int n = count_heavy_atoms(mol);
     if (n == 0) return ZARET_OK;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const double atoms = static_cast<double>(n);
     std::array<double, ETA_SLOTS> v{};
 

@@ -78,8 +78,9 @@ struct atom_classes {
 
 int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     for (int k = 0; k < EXTENDED_PAIR_SLOTS; ++k) values[k].d = 0.0;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t n = graph.count;
     if (n < 2 || n > MAX_PAIR_ATOMS) return ZARET_OK;
 

@@ -187,8 +187,9 @@ int64_t girth_of(const heavy_graph &graph, int32_t limit, int32_t *distance, int
 
 int graph_compute_properties(const molecule_t *mol, graph_properties &g) {
     g = graph_properties{};
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t v_count = graph.count;
     const double V = static_cast<double>(v_count);
     g.integer[SLOT_VERTICES] = v_count;

@@ -60,6 +60,26 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     return true;
 }
 
+namespace {
+
+// The thread's last graph, with the serial of the molecule it was built for
+// (0: none).  Its arrays are released when the thread ends.
+struct heavy_graph_cache {
+    uint64_t serial = 0;
+    heavy_graph graph;
+};
+thread_local heavy_graph_cache cache;
+
+}  // namespace
+
+const heavy_graph *shared_heavy_graph(const molecule_t *mol) {
+    if (mol->serial != 0 && cache.serial == mol->serial) return &cache.graph;
+    cache.serial = 0;
+    if (!build_heavy_graph(mol, cache.graph)) return nullptr;
+    cache.serial = mol->serial;
+    return &cache.graph;
+}
+
 int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
     return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
 }

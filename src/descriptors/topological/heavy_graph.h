@@ -33,6 +33,12 @@ struct heavy_graph {
 // Listed neighbours outside the atom range are skipped.
 bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph);
 
+// The graph of `mol` kept for the calling thread: built once per molecule
+// (by its serial) and shared by every topological family that asks for the
+// same molecule; null when memory cannot be had.  Valid until the thread
+// asks for another molecule's graph.
+const heavy_graph *shared_heavy_graph(const molecule_t *mol);
+
 // Heavy position of atom index `atom`, or -1 when it is not a heavy atom.
 int32_t heavy_position(const heavy_graph &graph, int32_t atom);
 

@@ -347,8 +347,9 @@ void ring_and_class_indices(const molecule_t *mol, const heavy_graph &graph, des
 
 int compute_topological_indices(const molecule_t *mol, descriptor_value_t *values) {
     for (int k = 0; k < TOPOLOGICAL_INDEX_SLOTS; ++k) values[k].i = 0;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t n = graph.count;
     // Without heavy atoms every index is 0, also the ring-system and bridge
     // counts of rings that hydrogen atoms written as atoms would close.

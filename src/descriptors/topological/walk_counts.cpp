@@ -51,8 +51,9 @@ enum walk_slot : int {
 
 int walk_compute_all(const molecule_t *mol, double *values) {
     for (int k = 0; k < WALK_SLOTS; ++k) values[k] = 0.0;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t n = graph.count;
     if (n == 0 || n > MAX_WALK_ATOMS) return ZARET_OK;
 

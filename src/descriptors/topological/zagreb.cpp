@@ -55,8 +55,9 @@ double valence_degree(const molecule_t *mol, const atom_t &atom) {
 
 int zagreb_compute_all(const molecule_t *mol, double *v) {
     for (int k = 0; k < ZAGREB_SLOTS; ++k) v[k] = 0.0;
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t n = graph.count;
     if (n == 0) return ZARET_OK;
 
