@@ -1,0 +1,376 @@
+// Fc fraction descriptors: 61 doubles from one profile of the molecule.
+//
+// The batch routine runs the profile once and evaluates every slot's
+// formula; each descriptor's compute function runs the batch routine and
+// hands back its own slot, so the two paths agree by construction.
+#include "descriptors/constitutional/fc.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "core/elements.h"
+#include "descriptors/families.h"
+#include "descriptors/registry/registry.h"
+
+namespace {
+
+// Hybridisation classes of the first atoms are kept for the bond pass; an
+// atom past these is classified again where a bond needs it.
+constexpr int32_t CACHED_CLASSES = 512;
+
+bool is_carbon(const atom_t &atom) { return atom.element == ELEMENT_C; }
+
+bool has_hydrogen_neighbour(const molecule_t *mol, const atom_t &atom) {
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        if (mol->atoms[atom.neighbors[k]].element == ELEMENT_H) return true;
+    }
+    return false;
+}
+
+// More than two listed neighbours in a ring, whichever rings they are in.
+bool is_bridge_atom(const molecule_t *mol, const atom_t &atom) {
+    if (atom.ring_count <= 0 || atom.degree <= 2) return false;
+    int ring_neighbours = 0;
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        if (mol->atoms[atom.neighbors[k]].ring_count > 0) ++ring_neighbours;
+    }
+    return ring_neighbours > 2;
+}
+
+// The per-atom tests of the atom pass, on one heavy atom.
+void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisation hybridisation,
+                        fc_counters &c) {
+    const fc_element_record &r = fc_element_of(atom.element);
+    const double en = r.electronegativity;
+    const bool hetero = (r.flags & FC_FLAG_HETERO) != 0;
+    const bool heavy_row = (r.flags & FC_FLAG_HEAVY) != 0;
+
+    ++c.heavy_atoms;
+    ++c.all_atoms;
+    c.mass += r.mass;
+    c.en_sum += en;
+    c.en_mass_sum += en * r.mass;
+    c.vdw_mass_sum += r.vdw_volume * r.mass;
+    c.rcov_mass_sum += r.covalent_radius * r.mass;
+
+    switch (atom.element) {
+    case ELEMENT_C: c.mass_c += r.mass; break;
+    case ELEMENT_N: c.mass_n += r.mass; break;
+    case ELEMENT_O: c.mass_o += r.mass; break;
+    case ELEMENT_S: c.mass_s += r.mass; break;
+    case ELEMENT_F: c.mass_f += r.mass; break;
+    case ELEMENT_CL: c.mass_cl += r.mass; break;
+    case ELEMENT_BR: c.mass_br += r.mass; break;
+    case ELEMENT_I: c.mass_i += r.mass; break;
+    default: break;
+    }
+    // At and Ts carry the halogen bit but are not counted as halogen atoms here.
+    if (atom.element == ELEMENT_F || atom.element == ELEMENT_CL || atom.element == ELEMENT_BR ||
+        atom.element == ELEMENT_I) {
+        c.mass_halogen += r.mass;
+        ++c.halogen_atoms;
+    }
+    if (hetero) {
+        c.mass_hetero += r.mass;
+        ++c.hetero_atoms;
+    }
+
+    if (en > 2.55) {
+        ++c.polar_atoms;
+    } else {
+        ++c.apolar_atoms;
+    }
+    c.en_high_atoms += en > 3.5;
+    c.small_radius_atoms += r.covalent_radius < 0.77;
+    c.large_radius_atoms += r.covalent_radius > 1.1;
+    c.small_vdw_atoms += r.vdw_volume < 15;
+    c.large_vdw_atoms += r.vdw_volume > 25;
+    c.low_polz_atoms += r.polarizability < 1.0;
+    c.high_polz_atoms += r.polarizability > 3.5;
+    c.high_ea_atoms += r.electron_affinity > 2.0;
+    c.low_ea_atoms += r.electron_affinity < 0.5;
+    c.odd_ie_atoms += static_cast<int64_t>(r.ionization_energy) % 2 != 0;
+    c.heavy_low_ie_atoms += heavy_row && r.ionization_energy < 11;
+    c.even_valence_atoms += r.valence_electrons % 2 == 0;
+    c.high_ox_atoms += r.max_oxidation_state >= 4;
+    c.ox_en_atoms += std::abs(r.max_oxidation_state) * en > 10;
+    c.metalloid_atoms += (r.flags & FC_FLAG_METALLOID) != 0;
+    c.hetero_polar_atoms += hetero && en > 2.55;
+    c.hetero_low_polz_atoms += hetero && r.polarizability < 1.5;
+    c.nonhetero_high_ea_atoms += !hetero && r.electron_affinity > 1.0;
+    c.heavy_flag_atoms += heavy_row;
+
+    c.aromatic_atoms += atom.aromatic != 0;
+    c.ring_atoms += atom.ring_count > 0;
+    if (atom.formal_charge != 0) {
+        ++c.charged_atoms;
+        c.positive_atoms += atom.formal_charge > 0;
+        c.negative_atoms += atom.formal_charge < 0;
+    }
+    const bool donor_element = atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S;
+    c.donors += donor_element && (atom.h_count > 0 || has_hydrogen_neighbour(mol, atom));
+    c.acceptors += donor_element || atom.element == ELEMENT_F;
+    c.bridge_atoms += is_bridge_atom(mol, atom);
+
+    c.sp2_atoms += hybridisation == FC_HYB_SP2;
+    c.heavy_sp3_atoms += heavy_row && hybridisation == FC_HYB_SP3;
+    c.sp2_polar_atoms += hybridisation == FC_HYB_SP2 && en > 2.55;
+}
+
+void profile_heavy_bond(const bond_t &bond, const atom_t &first, const atom_t &second, fc_counters &c) {
+    const fc_element_record &r1 = fc_element_of(first.element);
+    const fc_element_record &r2 = fc_element_of(second.element);
+    const double delta_en = std::abs(r1.electronegativity - r2.electronegativity);
+    const bool polar = !(delta_en < 0.4);
+    if (polar) {
+        ++c.polar_bonds;
+    } else {
+        ++c.nonpolar_bonds;
+    }
+    c.high_en_bonds += r1.electronegativity > 3.0 && r2.electronegativity > 3.0;
+    c.bond_order_sum += bond.type == BOND_DOUBLE ? 2 : (bond.type == BOND_TRIPLE ? 3 : 1);
+
+    // Aromatic and directional single bonds count as not single.
+    const bool multiple = bond.type != BOND_SINGLE;
+    auto either_is = [&](int32_t element) { return first.element == element || second.element == element; };
+    if (either_is(ELEMENT_C)) {
+        ++c.bonds_c;
+        c.multiple_bonds_c += multiple;
+    }
+    if (either_is(ELEMENT_N)) {
+        ++c.bonds_n;
+        c.multiple_bonds_n += multiple;
+    }
+    if (either_is(ELEMENT_O)) {
+        ++c.bonds_o;
+        c.multiple_bonds_o += multiple;
+    }
+    if (either_is(ELEMENT_S)) {
+        ++c.bonds_s;
+        c.multiple_bonds_s += multiple;
+    }
+    if (either_is(ELEMENT_P)) {
+        ++c.bonds_p;
+        c.multiple_bonds_p += multiple;
+    }
+    c.heavy_polar_bonds += ((r1.flags | r2.flags) & FC_FLAG_HEAVY) != 0 && polar;
+    c.halogen_polar_bonds += ((r1.flags | r2.flags) & FC_FLAG_HALOGEN) != 0 && polar;
+}
+
+}  // namespace
+
+fc_hybridisation fc_atom_hybridisation(const molecule_t *mol, const atom_t &atom) {
+    if (atom.element == ELEMENT_H) return FC_HYB_NONE;
+    int doubles = 0;
+    int triples = 0;
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+        doubles += type == BOND_DOUBLE;
+        triples += type == BOND_TRIPLE;
+    }
+    if (triples > 0 || doubles >= 2) return FC_HYB_SP;
+    if (doubles == 1) return FC_HYB_SP2;
+    return atom.aromatic != 0 ? FC_HYB_SP2 : FC_HYB_SP3;
+}
+
+void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
+    fc_counters &c = *counters;
+    c = fc_counters{};
+    std::array<uint8_t, CACHED_CLASSES> classes;
+    const int32_t atom_count = mol->atom_count;
+
+    for (int32_t i = 0; i < atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        const fc_hybridisation hybridisation = fc_atom_hybridisation(mol, atom);
+        if (i < CACHED_CLASSES) classes[static_cast<size_t>(i)] = hybridisation;
+        if (atom.element != ELEMENT_H) profile_heavy_atom(mol, atom, hybridisation, c);
+    }
+
+    // Implicit hydrogens come after every heavy atom, in their own pass, so
+    // that the mass sums in this order.
+    for (int32_t i = 0; i < atom_count; ++i) {
+        const int32_t h = mol->atoms[i].h_count;
+        c.all_atoms += h;
+        c.mass += 1.008 * static_cast<double>(h);
+    }
+
+    c.en_mean = c.heavy_atoms > 0 ? c.en_sum / static_cast<double>(c.heavy_atoms) : 2.55;
+    for (int32_t i = 0; i < atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        if (atom.element == ELEMENT_H) continue;
+        if (fc_element_of(atom.element).electronegativity > c.en_mean) {
+            ++c.en_above_mean_atoms;
+        } else {
+            ++c.en_not_above_mean_atoms;
+        }
+    }
+
+    auto class_of = [&](int32_t index) {
+        return index < CACHED_CLASSES ? static_cast<fc_hybridisation>(classes[static_cast<size_t>(index)])
+                                      : fc_atom_hybridisation(mol, mol->atoms[index]);
+    };
+    c.bond_count = mol->bond_count;
+    for (int32_t b = 0; b < mol->bond_count; ++b) {
+        const bond_t &bond = mol->bonds[b];
+        const atom_t &first = mol->atoms[bond.atom_a];
+        const atom_t &second = mol->atoms[bond.atom_b];
+        if (first.element == ELEMENT_H || second.element == ELEMENT_H) continue;
+        profile_heavy_bond(bond, first, second, c);
+        if (is_carbon(first) && is_carbon(second)) {
+            ++c.c_c_bonds;
+            const fc_hybridisation first_class = class_of(bond.atom_a);
+            const fc_hybridisation second_class = class_of(bond.atom_b);
+            if (first_class == FC_HYB_SP3 && second_class == FC_HYB_SP3) {
+                ++c.c_c_sp3_bonds;
+            } else if (first_class == FC_HYB_SP2 || second_class == FC_HYB_SP2) {
+                ++c.c_c_sp2_bonds;
+            }
+        }
+    }
+}
+
+namespace {
+
+// --- Slot formulas ------------------------------------------------------
+
+using fc_formula = double (*)(const fc_counters &);
+
+// d(x): x when positive, else 1 (a divisor that cannot be zero).
+double d(double x) { return x > 0 ? x : 1.0; }
+
+// Part / d(Whole), the form of most slots.
+template <auto Part, auto Whole>
+double per(const fc_counters &c) {
+    return static_cast<double>(c.*Part) / d(static_cast<double>(c.*Whole));
+}
+// Part / Whole when Whole is positive, else 0.
+template <auto Part, auto Whole>
+double share(const fc_counters &c) {
+    return c.*Whole > 0 ? static_cast<double>(c.*Part) / static_cast<double>(c.*Whole) : 0.0;
+}
+
+using C = fc_counters;
+constexpr auto HEAVY = &C::heavy_atoms;
+
+struct family_row {
+    const char *name;
+    const char *description;
+    fc_formula formula;
+};
+
+// Registration order, which is also the batch slot order.
+constexpr family_row family[] = {
+    {"FcC", "Carbon MW fraction", per<&C::mass_c, &C::mass>},
+    {"FcN", "Nitrogen MW fraction", per<&C::mass_n, &C::mass>},
+    {"FcO", "Oxygen MW fraction", per<&C::mass_o, &C::mass>},
+    {"FcS", "Sulfur MW fraction", per<&C::mass_s, &C::mass>},
+    {"FcF", "Fluorine MW fraction", per<&C::mass_f, &C::mass>},
+    {"FcCl", "Chlorine MW fraction", per<&C::mass_cl, &C::mass>},
+    {"FcBr", "Bromine MW fraction", per<&C::mass_br, &C::mass>},
+    {"FcI", "Iodine MW fraction", per<&C::mass_i, &C::mass>},
+    {"FcHalo", "Combined halogen MW fraction", per<&C::mass_halogen, &C::mass>},
+    {"FcHetero", "Heteroatom MW fraction", per<&C::mass_hetero, &C::mass>},
+    {"FcPolar", "Fraction of atoms with EN > C", per<&C::polar_atoms, HEAVY>},
+    {"FcApolar", "Fraction of atoms with EN <= C", per<&C::apolar_atoms, HEAVY>},
+    {"FcENAboveAvg", "Atoms with EN above molecule avg", per<&C::en_above_mean_atoms, HEAVY>},
+    {"FcENBelowAvg", "Atoms with EN below molecule avg", per<&C::en_not_above_mean_atoms, HEAVY>},
+    {"FcENHigh", "Fraction with EN > 3.5", per<&C::en_high_atoms, HEAVY>},
+    {"FcCSp3", "Fraction of C-C sp3 bonds", per<&C::c_c_sp3_bonds, &C::c_c_bonds>},
+    {"FcCSp2", "Fraction of C-C bonds with an sp2 carbon", per<&C::c_c_sp2_bonds, &C::c_c_bonds>},
+    {"FcUnpol", "Fraction of bonds with EN difference < 0.4", per<&C::nonpolar_bonds, &C::bond_count>},
+    {"FcPol", "Fraction of bonds with EN difference >= 0.4", per<&C::polar_bonds, &C::bond_count>},
+    {"FcSumPolAt", "Total EN per heavy atom", per<&C::en_sum, HEAVY>},
+    {"FcSumPolMW", "Total EN / MW", per<&C::en_sum, &C::mass>},
+    {"FcBondAt", "Total bond order per atom", per<&C::bond_order_sum, &C::all_atoms>},
+    {"FcBondN", "Non-single bonds on N", share<&C::multiple_bonds_n, &C::bonds_n>},
+    {"FcBondO", "Non-single bonds on O", share<&C::multiple_bonds_o, &C::bonds_o>},
+    {"FcBondC", "Non-single bonds on C", share<&C::multiple_bonds_c, &C::bonds_c>},
+    {"FcBondS", "Non-single bonds on S", share<&C::multiple_bonds_s, &C::bonds_s>},
+    {"FcBondP", "Non-single bonds on P", share<&C::multiple_bonds_p, &C::bonds_p>},
+    {"FcHBDonors", "Fraction of N, O, S atoms carrying H", per<&C::donors, HEAVY>},
+    {"FcHBAcceptors", "Fraction of N, O, F, S atoms", per<&C::acceptors, HEAVY>},
+    {"FcAromaticAtoms", "Fraction of aromatic atoms", per<&C::aromatic_atoms, HEAVY>},
+    {"FcRingAtoms", "Fraction of ring atoms", per<&C::ring_atoms, HEAVY>},
+    {"FcBridgeAtoms", "Ring atoms with more than 2 ring neighbors", per<&C::bridge_atoms, HEAVY>},
+    {"FcChargedAtoms", "Fraction of atoms with formal charge", per<&C::charged_atoms, HEAVY>},
+    {"FcSmallR", "Fraction covalent radius < 0.77", per<&C::small_radius_atoms, HEAVY>},
+    {"FcLargeR", "Fraction covalent radius > 1.1", per<&C::large_radius_atoms, HEAVY>},
+    {"FcLowPolz", "Fraction polarizability < 1.0", per<&C::low_polz_atoms, HEAVY>},
+    {"FcHighPolz", "Fraction polarizability > 3.5", per<&C::high_polz_atoms, HEAVY>},
+    {"FcHighEA", "Fraction electron affinity > 2.0", per<&C::high_ea_atoms, HEAVY>},
+    {"FcLowEA", "Fraction electron affinity < 0.5", per<&C::low_ea_atoms, HEAVY>},
+    {"FcSmallVdW", "Fraction VdW volume < 15", per<&C::small_vdw_atoms, HEAVY>},
+    {"FcLargeVdW", "Fraction VdW volume > 25", per<&C::large_vdw_atoms, HEAVY>},
+    {"FcENMW", "EN-weighted MW fraction", per<&C::en_mass_sum, &C::mass>},
+    {"FcENBonded", "Bonds with both EN > 3.0", per<&C::high_en_bonds, &C::bond_count>},
+    {"FcVdWMW", "VdW-volume-weighted MW fraction", per<&C::vdw_mass_sum, &C::mass>},
+    {"FcRcovMW", "Covalent-radius-weighted MW fraction", per<&C::rcov_mass_sum, &C::mass>},
+    {"FcHighOxState", "Fraction max ox state >= 4", per<&C::high_ox_atoms, HEAVY>},
+    {"FcMetalloid", "Fraction of metalloid atoms", per<&C::metalloid_atoms, HEAVY>},
+    {"FcHETpol", "Heteroatoms with EN > C", per<&C::hetero_polar_atoms, HEAVY>},
+    {"FcHALpol", "Halogens with polar bonds", share<&C::halogen_polar_bonds, &C::halogen_atoms>},
+    {"FcHeavyPol", "Polar bonds per atom of Z >= 10", share<&C::heavy_polar_bonds, &C::heavy_flag_atoms>},
+    {"FcSp3HeavyAtoms", "sp3 heavy atoms fraction", per<&C::heavy_sp3_atoms, &C::heavy_flag_atoms>},
+    {"FcSp2ENAboveAvg", "sp2 atoms with EN > avg", per<&C::sp2_polar_atoms, &C::sp2_atoms>},
+    {"FcIEOdd", "Atoms with odd int(IE)", per<&C::odd_ie_atoms, HEAVY>},
+    {"FcEvenValence", "Atoms with even valence electron count", per<&C::even_valence_atoms, HEAVY>},
+    {"FcNonHeteroHighEA", "Non-heteroatoms with EA > 1.0", per<&C::nonhetero_high_ea_atoms, HEAVY>},
+    {"FcHeavyLowIE", "Atoms of Z >= 10 with IE < 11", share<&C::heavy_low_ie_atoms, &C::heavy_flag_atoms>},
+    {"FcHeteroLowPolz", "Heteroatoms with polarizability < 1.5", per<&C::hetero_low_polz_atoms, &C::hetero_atoms>},
+    {"FcOxENAbove", "Ox state * EN > 10", per<&C::ox_en_atoms, HEAVY>},
+    {"FcFormalNonZero", "Non-zero formal charge", per<&C::charged_atoms, HEAVY>},
+    {"FcFormalPos", "Positive formal charge", per<&C::positive_atoms, HEAVY>},
+    {"FcFormalNeg", "Negative formal charge", per<&C::negative_atoms, HEAVY>},
+};
+static_assert(std::size(family) == FC_DESCRIPTOR_COUNT);
+
+// Each slot's formula called directly, so the batch compiles to straight code.
+void write_values(const fc_counters &c, descriptor_value_t *values) {
+    [&]<int... Slot>(std::integer_sequence<int, Slot...>) {
+        ((values[Slot].d = family[Slot].formula(c)), ...);
+    }(std::make_integer_sequence<int, FC_DESCRIPTOR_COUNT>{});
+}
+
+template <int Slot>
+int compute_fc(const molecule_t *mol, descriptor_value_t *value) {
+    if (mol == nullptr || value == nullptr) return -1;
+    descriptor_value_t values[FC_DESCRIPTOR_COUNT];
+    fc_descriptors_compute_batch(mol, values);
+    value->d = values[Slot].d;
+    return 0;
+}
+
+constexpr auto compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<descriptor_compute_fn, FC_DESCRIPTOR_COUNT>{compute_fc<Slot>...};
+}(std::make_integer_sequence<int, FC_DESCRIPTOR_COUNT>{});
+
+}  // namespace
+
+int fc_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
+    if (mol == nullptr || values == nullptr) return -1;
+    fc_counters counters;
+    fc_atom_profile(mol, &counters);
+    write_values(counters, values);
+    return FC_DESCRIPTOR_COUNT;
+}
+
+void register_fc_descriptors() {
+    for (size_t k = 0; k < std::size(family); ++k) {
+        descriptor_def_t def;
+        std::memset(&def, 0, sizeof def);
+        std::strncpy(def.name, family[k].name, sizeof def.name - 1);
+        std::strncpy(def.description, family[k].description, sizeof def.description - 1);
+        def.category = 2;
+        def.value_type = DESC_VALUE_DOUBLE;
+        def.compute = compute_functions[k];
+        descriptor_register(&def);  // a refused name is dropped by design
+    }
+}
