@@ -15,6 +15,7 @@
 
 #include "core/elements.h"
 #include "descriptors/families.h"
+#include "descriptors/record_prefetch.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -23,7 +24,12 @@ namespace {
 // atom past these is classified again where a bond needs it.
 constexpr int32_t CACHED_CLASSES = 512;
 
+int fc_row_of(int32_t element) { return element >= 1 && element < FC_ELEMENT_ROWS ? element : 0; }
+
 bool is_carbon(const atom_t &atom) { return atom.element == ELEMENT_C; }
+bool is_halogen_atom(int32_t element) {
+    return element == ELEMENT_F || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
+}
 
 bool has_hydrogen_neighbour(const molecule_t *mol, const atom_t &atom) {
     const int32_t listed = listed_degree(atom);
@@ -44,13 +50,35 @@ bool is_bridge_atom(const molecule_t *mol, const atom_t &atom) {
     return ring_neighbours > 2;
 }
 
-// The per-atom tests of the atom pass, on one heavy atom.
+// Heavy atoms per element row, the rows in order of first sight.  The tests
+// that read only the element's row are made once per row seen, for all its
+// atoms at once.
+struct row_histogram {
+    std::array<uint64_t, 2> seen{};
+    int distinct = 0;
+    std::array<uint8_t, FC_ELEMENT_ROWS> rows;
+    std::array<int64_t, FC_ELEMENT_ROWS> atoms;  // valid for the rows seen
+
+    void add(int row) {
+        const uint64_t bit = uint64_t{1} << (row & 63);
+        uint64_t &word = seen[static_cast<size_t>(row >> 6)];
+        if ((word & bit) == 0) {
+            word |= bit;
+            rows[static_cast<size_t>(distinct++)] = static_cast<uint8_t>(row);
+            atoms[static_cast<size_t>(row)] = 0;
+        }
+        ++atoms[static_cast<size_t>(row)];
+    }
+};
+static_assert(FC_ELEMENT_ROWS <= 128, "two words of seen bits");
+
+// The atom-pass sums and the tests that depend on the atom itself (its
+// flags, charge, hydrogens, neighbours and hybridisation).  Every double is
+// summed in atom order.
 void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisation hybridisation,
                         fc_counters &c) {
     const fc_element_record &r = fc_element_of(atom.element);
     const double en = r.electronegativity;
-    const bool hetero = (r.flags & FC_FLAG_HETERO) != 0;
-    const bool heavy_row = (r.flags & FC_FLAG_HEAVY) != 0;
 
     ++c.heavy_atoms;
     ++c.all_atoms;
@@ -72,40 +100,8 @@ void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisat
     default: break;
     }
     // At and Ts carry the halogen bit but are not counted as halogen atoms here.
-    if (atom.element == ELEMENT_F || atom.element == ELEMENT_CL || atom.element == ELEMENT_BR ||
-        atom.element == ELEMENT_I) {
-        c.mass_halogen += r.mass;
-        ++c.halogen_atoms;
-    }
-    if (hetero) {
-        c.mass_hetero += r.mass;
-        ++c.hetero_atoms;
-    }
-
-    if (en > 2.55) {
-        ++c.polar_atoms;
-    } else {
-        ++c.apolar_atoms;
-    }
-    c.en_high_atoms += en > 3.5;
-    c.small_radius_atoms += r.covalent_radius < 0.77;
-    c.large_radius_atoms += r.covalent_radius > 1.1;
-    c.small_vdw_atoms += r.vdw_volume < 15;
-    c.large_vdw_atoms += r.vdw_volume > 25;
-    c.low_polz_atoms += r.polarizability < 1.0;
-    c.high_polz_atoms += r.polarizability > 3.5;
-    c.high_ea_atoms += r.electron_affinity > 2.0;
-    c.low_ea_atoms += r.electron_affinity < 0.5;
-    c.odd_ie_atoms += static_cast<int64_t>(r.ionization_energy) % 2 != 0;
-    c.heavy_low_ie_atoms += heavy_row && r.ionization_energy < 11;
-    c.even_valence_atoms += r.valence_electrons % 2 == 0;
-    c.high_ox_atoms += r.max_oxidation_state >= 4;
-    c.ox_en_atoms += std::abs(r.max_oxidation_state) * en > 10;
-    c.metalloid_atoms += (r.flags & FC_FLAG_METALLOID) != 0;
-    c.hetero_polar_atoms += hetero && en > 2.55;
-    c.hetero_low_polz_atoms += hetero && r.polarizability < 1.5;
-    c.nonhetero_high_ea_atoms += !hetero && r.electron_affinity > 1.0;
-    c.heavy_flag_atoms += heavy_row;
+    if (is_halogen_atom(atom.element)) c.mass_halogen += r.mass;
+    if ((r.flags & FC_FLAG_HETERO) != 0) c.mass_hetero += r.mass;
 
     c.aromatic_atoms += atom.aromatic != 0;
     c.ring_atoms += atom.ring_count > 0;
@@ -114,14 +110,49 @@ void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisat
         c.positive_atoms += atom.formal_charge > 0;
         c.negative_atoms += atom.formal_charge < 0;
     }
-    const bool donor_element = atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S;
-    c.donors += donor_element && (atom.h_count > 0 || has_hydrogen_neighbour(mol, atom));
-    c.acceptors += donor_element || atom.element == ELEMENT_F;
+    if (atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S) {
+        c.donors += atom.h_count > 0 || has_hydrogen_neighbour(mol, atom);
+    }
     c.bridge_atoms += is_bridge_atom(mol, atom);
 
     c.sp2_atoms += hybridisation == FC_HYB_SP2;
-    c.heavy_sp3_atoms += heavy_row && hybridisation == FC_HYB_SP3;
+    c.heavy_sp3_atoms += (r.flags & FC_FLAG_HEAVY) != 0 && hybridisation == FC_HYB_SP3;
     c.sp2_polar_atoms += hybridisation == FC_HYB_SP2 && en > 2.55;
+}
+
+// The tests that read only the element's row, for `atoms` heavy atoms of it.
+void count_row_tests(int row, int64_t atoms, fc_counters &c) {
+    const fc_element_record &r = fc_element_properties[static_cast<size_t>(row)];
+    const double en = r.electronegativity;
+    const bool hetero = (r.flags & FC_FLAG_HETERO) != 0;
+    const bool heavy_row = (r.flags & FC_FLAG_HEAVY) != 0;
+    auto count_if = [atoms](int64_t &count, bool test) {
+        if (test) count += atoms;
+    };
+    count_if(c.halogen_atoms, is_halogen_atom(row));
+    count_if(c.hetero_atoms, hetero);
+    count_if(c.acceptors, row == ELEMENT_N || row == ELEMENT_O || row == ELEMENT_F || row == ELEMENT_S);
+    count_if(en > 2.55 ? c.polar_atoms : c.apolar_atoms, true);
+    count_if(en > c.en_mean ? c.en_above_mean_atoms : c.en_not_above_mean_atoms, true);
+    count_if(c.en_high_atoms, en > 3.5);
+    count_if(c.small_radius_atoms, r.covalent_radius < 0.77);
+    count_if(c.large_radius_atoms, r.covalent_radius > 1.1);
+    count_if(c.small_vdw_atoms, r.vdw_volume < 15);
+    count_if(c.large_vdw_atoms, r.vdw_volume > 25);
+    count_if(c.low_polz_atoms, r.polarizability < 1.0);
+    count_if(c.high_polz_atoms, r.polarizability > 3.5);
+    count_if(c.high_ea_atoms, r.electron_affinity > 2.0);
+    count_if(c.low_ea_atoms, r.electron_affinity < 0.5);
+    count_if(c.odd_ie_atoms, static_cast<int64_t>(r.ionization_energy) % 2 != 0);
+    count_if(c.heavy_low_ie_atoms, heavy_row && r.ionization_energy < 11);
+    count_if(c.even_valence_atoms, r.valence_electrons % 2 == 0);
+    count_if(c.high_ox_atoms, r.max_oxidation_state >= 4);
+    count_if(c.ox_en_atoms, std::abs(r.max_oxidation_state) * en > 10);
+    count_if(c.metalloid_atoms, (r.flags & FC_FLAG_METALLOID) != 0);
+    count_if(c.hetero_polar_atoms, hetero && en > 2.55);
+    count_if(c.hetero_low_polz_atoms, hetero && r.polarizability < 1.5);
+    count_if(c.nonhetero_high_ea_atoms, !hetero && r.electron_affinity > 1.0);
+    count_if(c.heavy_flag_atoms, heavy_row);
 }
 
 void profile_heavy_bond(const bond_t &bond, const atom_t &first, const atom_t &second, fc_counters &c) {
@@ -184,14 +215,18 @@ fc_hybridisation fc_atom_hybridisation(const molecule_t *mol, const atom_t &atom
 void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     fc_counters &c = *counters;
     c = fc_counters{};
+    prefetch_atom_and_bond_records(mol);
     std::array<uint8_t, CACHED_CLASSES> classes;
+    row_histogram heavy_rows;
     const int32_t atom_count = mol->atom_count;
 
     for (int32_t i = 0; i < atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         const fc_hybridisation hybridisation = fc_atom_hybridisation(mol, atom);
         if (i < CACHED_CLASSES) classes[static_cast<size_t>(i)] = hybridisation;
-        if (atom.element != ELEMENT_H) profile_heavy_atom(mol, atom, hybridisation, c);
+        if (atom.element == ELEMENT_H) continue;
+        profile_heavy_atom(mol, atom, hybridisation, c);
+        heavy_rows.add(fc_row_of(atom.element));
     }
 
     // Implicit hydrogens come after every heavy atom, in their own pass, so
@@ -203,14 +238,9 @@ void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     }
 
     c.en_mean = c.heavy_atoms > 0 ? c.en_sum / static_cast<double>(c.heavy_atoms) : 2.55;
-    for (int32_t i = 0; i < atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        if (atom.element == ELEMENT_H) continue;
-        if (fc_element_of(atom.element).electronegativity > c.en_mean) {
-            ++c.en_above_mean_atoms;
-        } else {
-            ++c.en_not_above_mean_atoms;
-        }
+    for (int k = 0; k < heavy_rows.distinct; ++k) {
+        const int row = heavy_rows.rows[static_cast<size_t>(k)];
+        count_row_tests(row, heavy_rows.atoms[static_cast<size_t>(row)], c);
     }
 
     auto class_of = [&](int32_t index) {

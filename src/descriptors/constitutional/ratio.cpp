@@ -14,6 +14,7 @@
 #include "core/elements.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
+#include "descriptors/record_prefetch.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -104,6 +105,8 @@ const element_values &element_values_of(int32_t element) {
     return resolved_values[element >= 1 && element < RATIO_TABLE_ROWS ? element : ELEMENT_C];
 }
 
+constexpr int32_t CACHED_DEGREES = 512;
+
 bool is_plain_single(int32_t type) { return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN; }
 
 // Polar surface contribution of a nitrogen, oxygen or sulfur atom.
@@ -123,7 +126,8 @@ double polar_surface(const atom_t &atom, bool has_double, int64_t hydrogens) {
     }
 }
 
-void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_values &v, ratio_counters &c) {
+void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_values &v, int heavy_degree,
+                      ratio_counters &c) {
     ++c.heavy_atoms;
     switch (atom.element) {
     case ELEMENT_C:
@@ -210,7 +214,6 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
         c.tpsa += polar_surface(atom, doubles > 0, hydrogens);
     }
 
-    const int heavy_degree = count_heavy_neighbors(mol, &atom);
     if (heavy_degree <= 1) {
         ++c.terminal_atoms;
     } else if (heavy_degree == 2) {
@@ -241,7 +244,8 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
     c.vdw_volume += HYDROGEN_VOLUME * hd;
 }
 
-void tally_bond(const molecule_t *mol, const bond_t &bond, ratio_counters &c) {
+template <typename HeavyDegree>
+void tally_bond(const molecule_t *mol, const bond_t &bond, HeavyDegree heavy_degree_of, ratio_counters &c) {
     switch (bond.type) {
     case BOND_DOUBLE:
         ++c.double_bonds;
@@ -259,8 +263,8 @@ void tally_bond(const molecule_t *mol, const bond_t &bond, ratio_counters &c) {
     if (is_plain_single(bond.type) && bond.in_ring == 0) {
         const atom_t &a = mol->atoms[bond.atom_a];
         const atom_t &b = mol->atoms[bond.atom_b];
-        c.rotatable_bonds += a.element != ELEMENT_H && b.element != ELEMENT_H && count_heavy_neighbors(mol, &a) > 1 &&
-                             count_heavy_neighbors(mol, &b) > 1;
+        c.rotatable_bonds += a.element != ELEMENT_H && b.element != ELEMENT_H && heavy_degree_of(bond.atom_a) > 1 &&
+                             heavy_degree_of(bond.atom_b) > 1;
     }
 }
 
@@ -283,6 +287,14 @@ void ratio_tally(const molecule_t *mol, ratio_counters *counters) {
     ratio_counters &c = *counters;
     c = ratio_counters{};
     c.en_min = 999;
+    prefetch_atom_and_bond_records(mol);
+    // Heavy degrees of the first atoms are kept for the rotatable-bond test;
+    // an atom past these is counted again where a bond needs it.
+    std::array<uint8_t, CACHED_DEGREES> heavy_degrees;
+    auto heavy_degree_of = [&](int32_t index) {
+        return index < CACHED_DEGREES ? int{heavy_degrees[static_cast<size_t>(index)]}
+                                      : count_heavy_neighbors(mol, &mol->atoms[index]);
+    };
 
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
@@ -300,12 +312,14 @@ void ratio_tally(const molecule_t *mol, ratio_counters *counters) {
             ++c.hydrogen_atoms;
             c.hydrogen_mass += v.mass;
         } else {
-            tally_heavy_atom(mol, atom, v, c);
+            const int heavy_degree = count_heavy_neighbors(mol, &atom);
+            if (i < CACHED_DEGREES) heavy_degrees[static_cast<size_t>(i)] = static_cast<uint8_t>(heavy_degree);
+            tally_heavy_atom(mol, atom, v, heavy_degree, c);
         }
     }
 
     c.bonds = mol->bond_count;
-    for (int32_t b = 0; b < mol->bond_count; ++b) tally_bond(mol, mol->bonds[b], c);
+    for (int32_t b = 0; b < mol->bond_count; ++b) tally_bond(mol, mol->bonds[b], heavy_degree_of, c);
 
     c.rings = mol->ring_count;
     for (int32_t r = 0; r < mol->ring_count; ++r) {
