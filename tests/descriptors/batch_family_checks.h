@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -18,6 +19,24 @@ namespace batch_family_checks {
 
 inline bool same_bits(const descriptor_value_t &a, const descriptor_value_t &b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Slot of `name` in a family's slot list, or -1.
+inline int slot_in(std::span<const char *const> names, const std::string &name) {
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (name == names[k]) return static_cast<int>(k);
+    }
+    return -1;
+}
+
+// The first Count double values a batch routine writes.
+template <size_t Count>
+std::array<double, Count> batch_doubles(descriptor_batch_fn batch, const molecule_t *mol) {
+    descriptor_value_t values[DESCRIPTOR_BATCH_SIZE];
+    EXPECT_EQ(batch(mol, values), static_cast<int>(Count));
+    std::array<double, Count> out{};
+    for (size_t k = 0; k < Count; ++k) out[k] = values[k].d;
+    return out;
 }
 
 // The value descriptor_compute gives for `name` (-12345 when the call fails).
@@ -65,6 +84,33 @@ inline void expect_batch_matches_singles(const molecule_t *mol, descriptor_batch
         uint64_t bits;
         std::memcpy(&bits, &values[k], sizeof bits);
         EXPECT_EQ(bits, UNTOUCHED) << "slot " << k;
+    }
+}
+
+// One worked example: a SMILES, a descriptor and its value, within a
+// tolerance that follows the digits given where the value is rounded.
+struct example {
+    const char *smiles;
+    const char *name;
+    double expected;
+    double tolerance = 1e-12;
+};
+
+// Each example holds through descriptor_compute and in the batch slot.
+inline void expect_examples(std::span<const example> examples, descriptor_batch_fn batch,
+                            std::span<const char *const> names) {
+    for (const example &e : examples) {
+        SCOPED_TRACE(std::string(e.smiles) + " " + e.name);
+        char message[256] = "";
+        molecule_t *mol = smiles_to_molecule(e.smiles, message, sizeof message);
+        ASSERT_NE(mol, nullptr) << message;
+        EXPECT_NEAR(value_of(mol, e.name), e.expected, e.tolerance);
+        descriptor_value_t values[DESCRIPTOR_BATCH_SIZE];
+        EXPECT_EQ(batch(mol, values), static_cast<int>(names.size()));
+        const int slot = slot_in(names, e.name);
+        ASSERT_GE(slot, 0);
+        EXPECT_NEAR(values[slot].d, e.expected, e.tolerance);
+        molecule_free(mol);
     }
 }
 

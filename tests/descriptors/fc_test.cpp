@@ -36,19 +36,10 @@ constexpr std::array<const char *, FC_DESCRIPTOR_COUNT> fc_names = {
     "FcFormalNeg",
 };
 
-int slot_of(const std::string &name) {
-    for (int k = 0; k < FC_DESCRIPTOR_COUNT; ++k) {
-        if (name == fc_names[k]) return k;
-    }
-    return -1;
-}
+int slot_of(const std::string &name) { return slot_in(fc_names, name); }
 
 std::array<double, FC_DESCRIPTOR_COUNT> batch_values(const molecule_t *mol) {
-    descriptor_value_t values[DESCRIPTOR_BATCH_SIZE];
-    EXPECT_EQ(fc_descriptors_compute_batch(mol, values), FC_DESCRIPTOR_COUNT);
-    std::array<double, FC_DESCRIPTOR_COUNT> out{};
-    for (int k = 0; k < FC_DESCRIPTOR_COUNT; ++k) out[k] = values[k].d;
-    return out;
+    return batch_doubles<FC_DESCRIPTOR_COUNT>(fc_descriptors_compute_batch, mol);
 }
 
 class Fc : public ::testing::Test {
@@ -91,13 +82,6 @@ TEST_F(Fc, ElementTableRowsBeyondXenon) {
     EXPECT_EQ(fc_element_properties[9].flags, FC_FLAG_HETERO | FC_FLAG_HALOGEN);
     EXPECT_EQ(fc_element_properties[10].flags, FC_FLAG_HETERO | FC_FLAG_HEAVY);
 }
-
-struct example {
-    const char *smiles;
-    const char *name;
-    double expected;
-    double tolerance = 1e-12;
-};
 
 // Worked examples; tolerances follow the digits given where a value is rounded.
 const example examples[] = {
@@ -165,13 +149,7 @@ const example examples[] = {
 };
 
 TEST_F(Fc, WorkedExamplesHoldOnBothPaths) {
-    for (const example &e : examples) {
-        SCOPED_TRACE(std::string(e.smiles) + " " + e.name);
-        test_support::molecule_ptr mol = parse_expecting_success(e.smiles);
-        ASSERT_NE(mol, nullptr);
-        EXPECT_NEAR(value_of(mol.get(), e.name), e.expected, e.tolerance);
-        EXPECT_NEAR(batch_values(mol.get())[slot_of(e.name)], e.expected, e.tolerance);
-    }
+    expect_examples(examples, fc_descriptors_compute_batch, fc_names);
 }
 
 TEST_F(Fc, EthanolProfile) {

@@ -38,19 +38,10 @@ constexpr std::array<const char *, RATIO_DESCRIPTOR_COUNT> ratio_names = {
     "BuriedPolarFraction",    "BuriedLipophilicFraction", "PolarSurfaceDensity", "UnsaturationDensity",
 };
 
-int slot_of(const std::string &name) {
-    for (int k = 0; k < RATIO_DESCRIPTOR_COUNT; ++k) {
-        if (name == ratio_names[k]) return k;
-    }
-    return -1;
-}
+int slot_of(const std::string &name) { return slot_in(ratio_names, name); }
 
 std::array<double, RATIO_DESCRIPTOR_COUNT> batch_values(const molecule_t *mol) {
-    descriptor_value_t values[DESCRIPTOR_BATCH_SIZE];
-    EXPECT_EQ(ratio_descriptors_compute_batch(mol, values), RATIO_DESCRIPTOR_COUNT);
-    std::array<double, RATIO_DESCRIPTOR_COUNT> out{};
-    for (int k = 0; k < RATIO_DESCRIPTOR_COUNT; ++k) out[k] = values[k].d;
-    return out;
+    return batch_doubles<RATIO_DESCRIPTOR_COUNT>(ratio_descriptors_compute_batch, mol);
 }
 
 class Ratio : public ::testing::Test {
@@ -72,13 +63,6 @@ TEST_F(Ratio, NullArgumentsWriteNothing) {
     expect_null_arguments_refused(mol.get(), ratio_descriptors_compute_batch, "CarbonHeavyRatio");
     expect_null_arguments_refused(mol.get(), ratio_descriptors_compute_batch, "TopoComplexity");
 }
-
-struct example {
-    const char *smiles;
-    const char *name;
-    double expected;
-    double tolerance = 1e-12;
-};
 
 // Worked examples; tolerances follow the digits given where a value is rounded.
 const example examples[] = {
@@ -134,13 +118,7 @@ const example examples[] = {
 };
 
 TEST_F(Ratio, WorkedExamplesHoldOnBothPaths) {
-    for (const example &e : examples) {
-        SCOPED_TRACE(std::string(e.smiles) + " " + e.name);
-        test_support::molecule_ptr mol = parse_expecting_success(e.smiles);
-        ASSERT_NE(mol, nullptr);
-        EXPECT_NEAR(value_of(mol.get(), e.name), e.expected, e.tolerance);
-        EXPECT_NEAR(batch_values(mol.get())[slot_of(e.name)], e.expected, e.tolerance);
-    }
+    expect_examples(examples, ratio_descriptors_compute_batch, ratio_names);
 }
 
 TEST_F(Ratio, TallyCountsHydrogensAndSurfaces) {

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
 #include "core/elements.h"
 #include "descriptors/families.h"
+#include "descriptors/family_registration.h"
 #include "descriptors/record_prefetch.h"
 #include "descriptors/registry/registry.h"
 
@@ -394,13 +394,6 @@ int fc_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *valu
 
 void register_fc_descriptors() {
     for (size_t k = 0; k < std::size(family); ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, family[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, family[k].description, sizeof def.description - 1);
-        def.category = 2;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
+        register_family_descriptor(family[k].name, family[k].description, 2, DESC_VALUE_DOUBLE, compute_functions[k]);
     }
 }
