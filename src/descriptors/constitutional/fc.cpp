@@ -16,6 +16,7 @@
 #include "descriptors/families.h"
 #include "descriptors/family_registration.h"
 #include "descriptors/record_prefetch.h"
+#include "descriptors/row_histogram.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -26,58 +27,65 @@ constexpr int32_t CACHED_CLASSES = 512;
 
 int fc_row_of(int32_t element) { return element >= 1 && element < FC_ELEMENT_ROWS ? element : 0; }
 
-bool is_carbon(const atom_t &atom) { return atom.element == ELEMENT_C; }
 bool is_halogen_atom(int32_t element) {
     return element == ELEMENT_F || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
 }
 
-bool has_hydrogen_neighbour(const molecule_t *mol, const atom_t &atom) {
-    const int32_t listed = listed_degree(atom);
-    for (int32_t k = 0; k < listed; ++k) {
-        if (mol->atoms[atom.neighbors[k]].element == ELEMENT_H) return true;
-    }
-    return false;
-}
-
-// More than two listed neighbours in a ring, whichever rings they are in.
-bool is_bridge_atom(const molecule_t *mol, const atom_t &atom) {
-    if (atom.ring_count <= 0 || atom.degree <= 2) return false;
-    int ring_neighbours = 0;
-    const int32_t listed = listed_degree(atom);
-    for (int32_t k = 0; k < listed; ++k) {
-        if (mol->atoms[atom.neighbors[k]].ring_count > 0) ++ring_neighbours;
-    }
-    return ring_neighbours > 2;
-}
-
-// Heavy atoms per element row, the rows in order of first sight.  The tests
-// that read only the element's row are made once per row seen, for all its
-// atoms at once.
-struct row_histogram {
-    std::array<uint64_t, 2> seen{};
-    int distinct = 0;
-    std::array<uint8_t, FC_ELEMENT_ROWS> rows;
-    std::array<int64_t, FC_ELEMENT_ROWS> atoms;  // valid for the rows seen
-
-    void add(int row) {
-        const uint64_t bit = uint64_t{1} << (row & 63);
-        uint64_t &word = seen[static_cast<size_t>(row >> 6)];
-        if ((word & bit) == 0) {
-            word |= bit;
-            rows[static_cast<size_t>(distinct++)] = static_cast<uint8_t>(row);
-            atoms[static_cast<size_t>(row)] = 0;
-        }
-        ++atoms[static_cast<size_t>(row)];
-    }
+// What one walk over an atom's listed bonds and neighbours tells.
+struct neighbour_scan {
+    int doubles = 0;
+    int triples = 0;
+    int hydrogens = 0;        // listed neighbours that are hydrogen atoms
+    int ring_neighbours = 0;  // listed neighbours in any ring
 };
-static_assert(FC_ELEMENT_ROWS <= 128, "two words of seen bits");
+
+neighbour_scan scan_neighbours(const molecule_t *mol, const atom_t &atom) {
+    neighbour_scan scan;
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+        const atom_t &neighbour = mol->atoms[atom.neighbors[k]];
+        scan.doubles += type == BOND_DOUBLE;
+        scan.triples += type == BOND_TRIPLE;
+        scan.hydrogens += neighbour.element == ELEMENT_H;
+        scan.ring_neighbours += neighbour.ring_count > 0;
+    }
+    return scan;
+}
+
+// sp with a triple or two double bonds, sp2 with one double bond or an
+// aromatic flag, else sp3; worked out without branches, since the classes
+// of neighbouring atoms follow no pattern a branch predictor could learn.
+fc_hybridisation heavy_atom_class(const neighbour_scan &scan, const atom_t &atom) {
+    const int sp = (scan.triples > 0) | (scan.doubles >= 2);
+    const int sp2 = (sp == 0) & ((scan.doubles == 1) | (atom.aromatic != 0));
+    return static_cast<fc_hybridisation>(FC_HYB_SP3 - sp2 - 2 * sp);
+}
+
+// The per-element mass sums: C, N, O, S, F, Cl, Br, I, and a slot for every
+// other row, whose sum is not used.
+constexpr int OTHER_ELEMENT = 8;
+constexpr std::array<uint8_t, FC_ELEMENT_ROWS> element_mass_slot = [] {
+    std::array<uint8_t, FC_ELEMENT_ROWS> slots{};
+    slots.fill(OTHER_ELEMENT);
+    slots[ELEMENT_C] = 0;
+    slots[ELEMENT_N] = 1;
+    slots[ELEMENT_O] = 2;
+    slots[ELEMENT_S] = 3;
+    slots[ELEMENT_F] = 4;
+    slots[ELEMENT_CL] = 5;
+    slots[ELEMENT_BR] = 6;
+    slots[ELEMENT_I] = 7;
+    return slots;
+}();
 
 // The atom-pass sums and the tests that depend on the atom itself (its
 // flags, charge, hydrogens, neighbours and hybridisation).  Every double is
-// summed in atom order.
-void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisation hybridisation,
-                        fc_counters &c) {
-    const fc_element_record &r = fc_element_of(atom.element);
+// summed in atom order; adding +0.0 for an atom a sum leaves out changes no
+// bit of it.
+void profile_heavy_atom(const atom_t &atom, int row, const neighbour_scan &scan, fc_hybridisation hybridisation,
+                        std::array<double, OTHER_ELEMENT + 1> &element_masses, fc_counters &c) {
+    const fc_element_record &r = fc_element_properties[static_cast<size_t>(row)];
     const double en = r.electronegativity;
 
     ++c.heavy_atoms;
@@ -87,37 +95,24 @@ void profile_heavy_atom(const molecule_t *mol, const atom_t &atom, fc_hybridisat
     c.en_mass_sum += en * r.mass;
     c.vdw_mass_sum += r.vdw_volume * r.mass;
     c.rcov_mass_sum += r.covalent_radius * r.mass;
-
-    switch (atom.element) {
-    case ELEMENT_C: c.mass_c += r.mass; break;
-    case ELEMENT_N: c.mass_n += r.mass; break;
-    case ELEMENT_O: c.mass_o += r.mass; break;
-    case ELEMENT_S: c.mass_s += r.mass; break;
-    case ELEMENT_F: c.mass_f += r.mass; break;
-    case ELEMENT_CL: c.mass_cl += r.mass; break;
-    case ELEMENT_BR: c.mass_br += r.mass; break;
-    case ELEMENT_I: c.mass_i += r.mass; break;
-    default: break;
-    }
+    element_masses[element_mass_slot[static_cast<size_t>(row)]] += r.mass;
     // At and Ts carry the halogen bit but are not counted as halogen atoms here.
-    if (is_halogen_atom(atom.element)) c.mass_halogen += r.mass;
-    if ((r.flags & FC_FLAG_HETERO) != 0) c.mass_hetero += r.mass;
+    c.mass_halogen += is_halogen_atom(atom.element) ? r.mass : 0.0;
+    c.mass_hetero += (r.flags & FC_FLAG_HETERO) != 0 ? r.mass : 0.0;
 
     c.aromatic_atoms += atom.aromatic != 0;
     c.ring_atoms += atom.ring_count > 0;
-    if (atom.formal_charge != 0) {
-        ++c.charged_atoms;
-        c.positive_atoms += atom.formal_charge > 0;
-        c.negative_atoms += atom.formal_charge < 0;
-    }
-    if (atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S) {
-        c.donors += atom.h_count > 0 || has_hydrogen_neighbour(mol, atom);
-    }
-    c.bridge_atoms += is_bridge_atom(mol, atom);
+    c.charged_atoms += atom.formal_charge != 0;
+    c.positive_atoms += atom.formal_charge > 0;
+    c.negative_atoms += atom.formal_charge < 0;
+    const int donor_element = (atom.element == ELEMENT_N) | (atom.element == ELEMENT_O) | (atom.element == ELEMENT_S);
+    c.donors += donor_element & ((atom.h_count > 0) | (scan.hydrogens > 0));
+    c.bridge_atoms += (atom.ring_count > 0) & (atom.degree > 2) & (scan.ring_neighbours > 2);
 
-    c.sp2_atoms += hybridisation == FC_HYB_SP2;
-    c.heavy_sp3_atoms += (r.flags & FC_FLAG_HEAVY) != 0 && hybridisation == FC_HYB_SP3;
-    c.sp2_polar_atoms += hybridisation == FC_HYB_SP2 && en > 2.55;
+    const int sp2 = hybridisation == FC_HYB_SP2;
+    c.sp2_atoms += sp2;
+    c.heavy_sp3_atoms += ((r.flags & FC_FLAG_HEAVY) != 0) & (hybridisation == FC_HYB_SP3);
+    c.sp2_polar_atoms += sp2 & (en > 2.55);
 }
 
 // The tests that read only the element's row, for `atoms` heavy atoms of it.
@@ -155,61 +150,49 @@ void count_row_tests(int row, int64_t atoms, fc_counters &c) {
     count_if(c.heavy_flag_atoms, heavy_row);
 }
 
-void profile_heavy_bond(const bond_t &bond, const atom_t &first, const atom_t &second, fc_counters &c) {
+// One bond between heavy atoms, with the classes of its two atoms.  The
+// counts add booleans: bond kinds alternate with no pattern to predict.
+void profile_heavy_bond(const bond_t &bond, const atom_t &first, const atom_t &second, fc_hybridisation first_class,
+                        fc_hybridisation second_class, fc_counters &c) {
     const fc_element_record &r1 = fc_element_of(first.element);
     const fc_element_record &r2 = fc_element_of(second.element);
     const double delta_en = std::abs(r1.electronegativity - r2.electronegativity);
-    const bool polar = !(delta_en < 0.4);
-    if (polar) {
-        ++c.polar_bonds;
-    } else {
-        ++c.nonpolar_bonds;
-    }
-    c.high_en_bonds += r1.electronegativity > 3.0 && r2.electronegativity > 3.0;
+    const int polar = !(delta_en < 0.4);
+    c.polar_bonds += polar;
+    c.nonpolar_bonds += !polar;
+    c.high_en_bonds += (r1.electronegativity > 3.0) & (r2.electronegativity > 3.0);
     c.bond_order_sum += bond.type == BOND_DOUBLE ? 2 : (bond.type == BOND_TRIPLE ? 3 : 1);
 
     // Aromatic and directional single bonds count as not single.
-    const bool multiple = bond.type != BOND_SINGLE;
-    auto either_is = [&](int32_t element) { return first.element == element || second.element == element; };
-    if (either_is(ELEMENT_C)) {
-        ++c.bonds_c;
-        c.multiple_bonds_c += multiple;
-    }
-    if (either_is(ELEMENT_N)) {
-        ++c.bonds_n;
-        c.multiple_bonds_n += multiple;
-    }
-    if (either_is(ELEMENT_O)) {
-        ++c.bonds_o;
-        c.multiple_bonds_o += multiple;
-    }
-    if (either_is(ELEMENT_S)) {
-        ++c.bonds_s;
-        c.multiple_bonds_s += multiple;
-    }
-    if (either_is(ELEMENT_P)) {
-        ++c.bonds_p;
-        c.multiple_bonds_p += multiple;
-    }
-    c.heavy_polar_bonds += ((r1.flags | r2.flags) & FC_FLAG_HEAVY) != 0 && polar;
-    c.halogen_polar_bonds += ((r1.flags | r2.flags) & FC_FLAG_HALOGEN) != 0 && polar;
+    const int multiple = bond.type != BOND_SINGLE;
+    auto count_element = [&](int32_t element, int64_t &bonds, int64_t &multiple_bonds) {
+        const int either = (first.element == element) | (second.element == element);
+        bonds += either;
+        multiple_bonds += either & multiple;
+    };
+    count_element(ELEMENT_C, c.bonds_c, c.multiple_bonds_c);
+    count_element(ELEMENT_N, c.bonds_n, c.multiple_bonds_n);
+    count_element(ELEMENT_O, c.bonds_o, c.multiple_bonds_o);
+    count_element(ELEMENT_S, c.bonds_s, c.multiple_bonds_s);
+    count_element(ELEMENT_P, c.bonds_p, c.multiple_bonds_p);
+    const uint8_t flags = r1.flags | r2.flags;
+    c.heavy_polar_bonds += ((flags & FC_FLAG_HEAVY) != 0) & polar;
+    c.halogen_polar_bonds += ((flags & FC_FLAG_HALOGEN) != 0) & polar;
+
+    // Between carbons: both sp3, or else at least one sp2 (sp with sp3 counts in neither).
+    const int carbons = (first.element == ELEMENT_C) & (second.element == ELEMENT_C);
+    const int both_sp3 = (first_class == FC_HYB_SP3) & (second_class == FC_HYB_SP3);
+    const int any_sp2 = (first_class == FC_HYB_SP2) | (second_class == FC_HYB_SP2);
+    c.c_c_bonds += carbons;
+    c.c_c_sp3_bonds += carbons & both_sp3;
+    c.c_c_sp2_bonds += carbons & !both_sp3 & any_sp2;
 }
 
 }  // namespace
 
 fc_hybridisation fc_atom_hybridisation(const molecule_t *mol, const atom_t &atom) {
     if (atom.element == ELEMENT_H) return FC_HYB_NONE;
-    int doubles = 0;
-    int triples = 0;
-    const int32_t listed = listed_degree(atom);
-    for (int32_t k = 0; k < listed; ++k) {
-        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
-        doubles += type == BOND_DOUBLE;
-        triples += type == BOND_TRIPLE;
-    }
-    if (triples > 0 || doubles >= 2) return FC_HYB_SP;
-    if (doubles == 1) return FC_HYB_SP2;
-    return atom.aromatic != 0 ? FC_HYB_SP2 : FC_HYB_SP3;
+    return heavy_atom_class(scan_neighbours(mol, atom), atom);
 }
 
 void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
@@ -217,17 +200,30 @@ void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     c = fc_counters{};
     prefetch_atom_and_bond_records(mol);
     std::array<uint8_t, CACHED_CLASSES> classes;
-    row_histogram heavy_rows;
+    std::array<double, OTHER_ELEMENT + 1> element_masses{};
+    row_histogram<FC_ELEMENT_ROWS> heavy_rows;  // element-only tests once per element
     const int32_t atom_count = mol->atom_count;
 
     for (int32_t i = 0; i < atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
-        const fc_hybridisation hybridisation = fc_atom_hybridisation(mol, atom);
+        fc_hybridisation hybridisation = FC_HYB_NONE;
+        if (atom.element != ELEMENT_H) {
+            const neighbour_scan scan = scan_neighbours(mol, atom);
+            hybridisation = heavy_atom_class(scan, atom);
+            const int row = fc_row_of(atom.element);
+            profile_heavy_atom(atom, row, scan, hybridisation, element_masses, c);
+            heavy_rows.add(row);
+        }
         if (i < CACHED_CLASSES) classes[static_cast<size_t>(i)] = hybridisation;
-        if (atom.element == ELEMENT_H) continue;
-        profile_heavy_atom(mol, atom, hybridisation, c);
-        heavy_rows.add(fc_row_of(atom.element));
     }
+    c.mass_c = element_masses[0];
+    c.mass_n = element_masses[1];
+    c.mass_o = element_masses[2];
+    c.mass_s = element_masses[3];
+    c.mass_f = element_masses[4];
+    c.mass_cl = element_masses[5];
+    c.mass_br = element_masses[6];
+    c.mass_i = element_masses[7];
 
     // Implicit hydrogens come after every heavy atom, in their own pass, so
     // that the mass sums in this order.
@@ -238,10 +234,7 @@ void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     }
 
     c.en_mean = c.heavy_atoms > 0 ? c.en_sum / static_cast<double>(c.heavy_atoms) : 2.55;
-    for (int k = 0; k < heavy_rows.distinct; ++k) {
-        const int row = heavy_rows.rows[static_cast<size_t>(k)];
-        count_row_tests(row, heavy_rows.atoms[static_cast<size_t>(row)], c);
-    }
+    heavy_rows.for_each([&](int row, int64_t atoms) { count_row_tests(row, atoms, c); });
 
     auto class_of = [&](int32_t index) {
         return index < CACHED_CLASSES ? static_cast<fc_hybridisation>(classes[static_cast<size_t>(index)])
@@ -253,17 +246,7 @@ void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
         const atom_t &first = mol->atoms[bond.atom_a];
         const atom_t &second = mol->atoms[bond.atom_b];
         if (first.element == ELEMENT_H || second.element == ELEMENT_H) continue;
-        profile_heavy_bond(bond, first, second, c);
-        if (is_carbon(first) && is_carbon(second)) {
-            ++c.c_c_bonds;
-            const fc_hybridisation first_class = class_of(bond.atom_a);
-            const fc_hybridisation second_class = class_of(bond.atom_b);
-            if (first_class == FC_HYB_SP3 && second_class == FC_HYB_SP3) {
-                ++c.c_c_sp3_bonds;
-            } else if (first_class == FC_HYB_SP2 || second_class == FC_HYB_SP2) {
-                ++c.c_c_sp2_bonds;
-            }
-        }
+        profile_heavy_bond(bond, first, second, class_of(bond.atom_a), class_of(bond.atom_b), c);
     }
 }
 
