@@ -15,7 +15,6 @@
 #include "core/elements.h"
 #include "descriptors/families.h"
 #include "descriptors/family_registration.h"
-#include "descriptors/record_prefetch.h"
 #include "descriptors/row_histogram.h"
 #include "descriptors/registry/registry.h"
 
@@ -198,7 +197,6 @@ fc_hybridisation fc_atom_hybridisation(const molecule_t *mol, const atom_t &atom
 void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     fc_counters &c = *counters;
     c = fc_counters{};
-    prefetch_atom_and_bond_records(mol);
     std::array<uint8_t, CACHED_CLASSES> classes;
     std::array<double, OTHER_ELEMENT + 1> element_masses{};
     row_histogram<FC_ELEMENT_ROWS> heavy_rows;  // element-only tests once per element

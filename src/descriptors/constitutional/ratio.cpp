@@ -14,7 +14,6 @@
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/family_registration.h"
-#include "descriptors/record_prefetch.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -287,7 +286,6 @@ void ratio_tally(const molecule_t *mol, ratio_counters *counters) {
     ratio_counters &c = *counters;
     c = ratio_counters{};
     c.en_min = 999;
-    prefetch_atom_and_bond_records(mol);
     // Heavy degrees of the first atoms are kept for the rotatable-bond test;
     // an atom past these is counted again where a bond needs it.
     std::array<uint8_t, CACHED_DEGREES> heavy_degrees;
