@@ -15,7 +15,6 @@
 #include "core/elements.h"
 #include "descriptors/families.h"
 #include "descriptors/family_registration.h"
-#include "descriptors/row_histogram.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -60,6 +59,38 @@ fc_hybridisation heavy_atom_class(const neighbour_scan &scan, const atom_t &atom
     const int sp2 = (sp == 0) & ((scan.doubles == 1) | (atom.aromatic != 0));
     return static_cast<fc_hybridisation>(FC_HYB_SP3 - sp2 - 2 * sp);
 }
+
+// Heavy atoms per element row, the rows in order of first sight: the tests
+// that read only the element's row are made once per row seen, for all its
+// atoms at once.  Nothing to clear but two words.
+template <int Rows>
+struct row_histogram {
+    static_assert(Rows <= 128, "two words of seen bits");
+    std::array<uint64_t, 2> seen{};
+    int distinct = 0;
+    std::array<uint8_t, Rows> rows;
+    std::array<int64_t, Rows> atoms;  // valid for the rows seen
+
+    void add(int row) {
+        const uint64_t bit = uint64_t{1} << (row & 63);
+        uint64_t &word = seen[static_cast<size_t>(row >> 6)];
+        if ((word & bit) == 0) {
+            word |= bit;
+            rows[static_cast<size_t>(distinct++)] = static_cast<uint8_t>(row);
+            atoms[static_cast<size_t>(row)] = 0;
+        }
+        ++atoms[static_cast<size_t>(row)];
+    }
+
+    // Runs visit(row, atoms) for each row seen, in order of first sight.
+    template <typename Visit>
+    void for_each(Visit visit) const {
+        for (int k = 0; k < distinct; ++k) {
+            const int row = rows[static_cast<size_t>(k)];
+            visit(row, atoms[static_cast<size_t>(row)]);
+        }
+    }
+};
 
 // The per-element mass sums: C, N, O, S, F, Cl, Br, I, and a slot for every
 // other row, whose sum is not used.
