@@ -222,7 +222,15 @@ void profile_heavy_bond(const bond_t &bond, const atom_t &first, const atom_t &s
 
 fc_hybridisation fc_atom_hybridisation(const molecule_t *mol, const atom_t &atom) {
     if (atom.element == ELEMENT_H) return FC_HYB_NONE;
-    return heavy_atom_class(scan_neighbours(mol, atom), atom);
+    // Only the bond types count here; the neighbours themselves are not read.
+    neighbour_scan scan;
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+        scan.doubles += type == BOND_DOUBLE;
+        scan.triples += type == BOND_TRIPLE;
+    }
+    return heavy_atom_class(scan, atom);
 }
 
 void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
@@ -254,28 +262,37 @@ void fc_atom_profile(const molecule_t *mol, fc_counters *counters) {
     c.mass_br = element_masses[6];
     c.mass_i = element_masses[7];
 
-    // Implicit hydrogens come after every heavy atom, in their own pass, so
-    // that the mass sums in this order.
-    for (int32_t i = 0; i < atom_count; ++i) {
-        const int32_t h = mol->atoms[i].h_count;
-        c.all_atoms += h;
-        c.mass += 1.008 * static_cast<double>(h);
-    }
-
     c.en_mean = c.heavy_atoms > 0 ? c.en_sum / static_cast<double>(c.heavy_atoms) : 2.55;
     heavy_rows.for_each([&](int row, int64_t atoms) { count_row_tests(row, atoms, c); });
 
-    auto class_of = [&](int32_t index) {
-        return index < CACHED_CLASSES ? static_cast<fc_hybridisation>(classes[static_cast<size_t>(index)])
-                                      : fc_atom_hybridisation(mol, mol->atoms[index]);
-    };
+    // Implicit hydrogens come after every heavy atom, so that the mass sums in
+    // this order.  The bond pass walks beside them: its counts are apart from
+    // theirs, and a large molecule's records are then read once, not twice.
     c.bond_count = mol->bond_count;
-    for (int32_t b = 0; b < mol->bond_count; ++b) {
-        const bond_t &bond = mol->bonds[b];
+    const int32_t steps = atom_count > mol->bond_count ? atom_count : mol->bond_count;
+    for (int32_t i = 0; i < steps; ++i) {
+        if (i < atom_count) {
+            const int32_t h = mol->atoms[i].h_count;
+            c.all_atoms += h;
+            c.mass += 1.008 * static_cast<double>(h);
+        }
+        if (i >= mol->bond_count) continue;
+        const bond_t &bond = mol->bonds[i];
         const atom_t &first = mol->atoms[bond.atom_a];
         const atom_t &second = mol->atoms[bond.atom_b];
         if (first.element == ELEMENT_H || second.element == ELEMENT_H) continue;
-        profile_heavy_bond(bond, first, second, class_of(bond.atom_a), class_of(bond.atom_b), c);
+        // Classes matter only between carbons; past the kept ones they are
+        // worked out again only there.
+        fc_hybridisation first_class = FC_HYB_NONE;
+        fc_hybridisation second_class = FC_HYB_NONE;
+        if (bond.atom_a < CACHED_CLASSES && bond.atom_b < CACHED_CLASSES) {
+            first_class = static_cast<fc_hybridisation>(classes[static_cast<size_t>(bond.atom_a)]);
+            second_class = static_cast<fc_hybridisation>(classes[static_cast<size_t>(bond.atom_b)]);
+        } else if (first.element == ELEMENT_C && second.element == ELEMENT_C) {
+            first_class = fc_atom_hybridisation(mol, first);
+            second_class = fc_atom_hybridisation(mol, second);
+        }
+        profile_heavy_bond(bond, first, second, first_class, second_class, c);
     }
 }
 
