@@ -14,7 +14,7 @@
 
 #include "core/elements.h"
 #include "descriptors/families.h"
-#include "descriptors/family_registration.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -423,6 +423,6 @@ int fc_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *valu
 
 void register_fc_descriptors() {
     for (size_t k = 0; k < std::size(family); ++k) {
-        register_family_descriptor(family[k].name, family[k].description, 2, DESC_VALUE_DOUBLE, compute_functions[k]);
+        register_family_row({family[k].name, family[k].description, 2, DESC_VALUE_DOUBLE, compute_functions[k]});
     }
 }

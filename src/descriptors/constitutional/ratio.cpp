@@ -13,7 +13,7 @@
 #include "core/elements.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
-#include "descriptors/family_registration.h"
+#include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 
 namespace {
@@ -508,6 +508,6 @@ int ratio_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *v
 
 void register_ratio_descriptors() {
     for (size_t k = 0; k < std::size(family); ++k) {
-        register_family_descriptor(family[k].name, family[k].description, 1, DESC_VALUE_DOUBLE, compute_functions[k]);
+        register_family_row({family[k].name, family[k].description, 1, DESC_VALUE_DOUBLE, compute_functions[k]});
     }
 }
