@@ -1,0 +1,305 @@
+// E-state sum descriptors: 32 statistics of the heavy atoms' E-state indices.
+//
+// An atom's index is its intrinsic state plus the perturbations
+// (I(i) - I(j)) / (d + 1)^2 of every other heavy atom j within 99 bonds,
+// distances taken along the listed neighbours of all atoms (a hydrogen atom
+// written with two neighbours is on a path like any other).  One
+// breadth-first search per heavy atom gives every distance from it; the
+// terms are then added over j in atom order with I(i) last, which fixes the
+// rounding.  All 32 values are kept in the calling thread's result block,
+// tagged with the molecule's serial.
+#include "descriptors/physchem/estate_sums.h"
+
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+#include "core/elements.h"
+#include "core/scratch.h"
+#include "descriptors/atom_environment.h"
+#include "descriptors/families.h"
+#include "descriptors/registry/registry.h"
+
+namespace {
+
+constexpr int32_t DEFAULT_VALENCE_ELECTRONS = 4;
+constexpr int32_t DEFAULT_QUANTUM_NUMBER = 2;
+
+struct shell_row {
+    int32_t atomic_number;
+    int32_t valence_electrons;
+    int32_t quantum_number;
+};
+
+// Main-group valence shells of the elements the model knows.
+constexpr shell_row shell_rows[] = {
+    {5, 3, 2},  {6, 4, 2},  {7, 5, 2},  {8, 6, 2},  {9, 7, 2},  {14, 4, 3},  {15, 5, 3},
+    {16, 6, 3}, {17, 7, 3}, {33, 5, 4}, {34, 6, 4}, {35, 7, 4}, {53, 7, 5},
+};
+
+template <int32_t shell_row::*Column>
+constexpr std::array<int32_t, ESTATE_ELEMENT_ROWS> shell_column(int32_t fallback) {
+    std::array<int32_t, ESTATE_ELEMENT_ROWS> column{};
+    column.fill(fallback);
+    for (const shell_row &row : shell_rows) column[row.atomic_number] = row.*Column;
+    return column;
+}
+
+}  // namespace
+
+constexpr std::array<int32_t, ESTATE_ELEMENT_ROWS> estate_valence_electrons =
+    shell_column<&shell_row::valence_electrons>(DEFAULT_VALENCE_ELECTRONS);
+constexpr std::array<int32_t, ESTATE_ELEMENT_ROWS> estate_principal_quantum_number =
+    shell_column<&shell_row::quantum_number>(DEFAULT_QUANTUM_NUMBER);
+
+double estate_intrinsic_state(const molecule_t *mol, int32_t atom_index) {
+    const atom_t &atom = mol->atoms[atom_index];
+    if (atom.element == ELEMENT_H) return 0.0;
+    const bool tabled = atom.element >= 0 && atom.element < ESTATE_ELEMENT_ROWS;
+    const int32_t valence = tabled ? estate_valence_electrons[atom.element] : DEFAULT_VALENCE_ELECTRONS;
+    const int32_t quantum = tabled ? estate_principal_quantum_number[atom.element] : DEFAULT_QUANTUM_NUMBER;
+    // Zv - H in 64 bits: a bracket may carry up to INT32_MAX hydrogens.
+    const int64_t valence_less_hydrogens = valence - total_hydrogens(mol, &atom);
+    int heavy_degree = count_heavy_neighbors(mol, &atom);
+    if (heavy_degree == 0) heavy_degree = 1;
+    const double ratio = 2.0 / quantum;
+    return (ratio * ratio * static_cast<double>(valence_less_hydrogens)) / heavy_degree + 1.0;
+}
+
+void estate_indices(const molecule_t *mol, double *indices) {
+    const int32_t n = mol->atom_count;
+    double intrinsic[ESTATE_SUM_MAX_ATOMS];
+    int32_t heavy_atoms[ESTATE_SUM_MAX_ATOMS];
+    int32_t distance[ESTATE_SUM_MAX_ATOMS];
+    int32_t queue[ESTATE_SUM_MAX_ATOMS];  // each atom is queued at most once
+    int32_t heavy_count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        intrinsic[i] = estate_intrinsic_state(mol, i);
+        distance[i] = -1;
+        indices[i] = 0.0;
+        if (mol->atoms[i].element != ELEMENT_H) heavy_atoms[heavy_count++] = i;
+    }
+    for (int32_t h = 0; h < heavy_count; ++h) {
+        const int32_t source = heavy_atoms[h];
+        distance[source] = 0;
+        queue[0] = source;
+        int32_t reached = 1;
+        for (int32_t head = 0; head < reached; ++head) {
+            const int32_t atom = queue[head];
+            // Atoms beyond the last counted distance need not be reached.
+            if (distance[atom] == ESTATE_MAX_DISTANCE) continue;
+            const atom_t &record = mol->atoms[atom];
+            const int32_t listed = listed_degree(record);
+            for (int k = 0; k < listed; ++k) {
+                const int32_t next = record.neighbors[k];
+                if (!valid_atom(mol, next) || distance[next] >= 0) continue;
+                distance[next] = distance[atom] + 1;
+                queue[reached++] = next;
+            }
+        }
+        double perturbation = 0.0;
+        for (int32_t t = 0; t < heavy_count; ++t) {
+            const int32_t d = distance[heavy_atoms[t]];
+            if (d < 1) continue;  // the source itself, or not reached
+            const double spread = static_cast<double>((d + 1) * (d + 1));
+            perturbation += (intrinsic[source] - intrinsic[heavy_atoms[t]]) / spread;
+        }
+        indices[source] = perturbation + intrinsic[source];
+        for (int32_t k = 0; k < reached; ++k) distance[queue[k]] = -1;
+    }
+}
+
+namespace {
+
+enum estate_slot : int {
+    SUM_C, SUM_N, SUM_O, SUM_S, SUM_P, SUM_F, SUM_CL, SUM_BR, SUM_HAL, SUM_HET, SUM_ALL,
+    MIN, MAX, MEAN, VAR, RANGE, MAX_POS, MAX_NEG, POLARITY, H_HET, N_H_HET,
+    AVG_C, AVG_N, AVG_O, AVG_S, FRAC_C, FRAC_HET, STD, SKEW, ABS_SUM, N_HEAVY, MEAN_ABS,
+    SLOT_COUNT
+};
+static_assert(SLOT_COUNT == ESTATE_SUM_VALUES);
+
+// Tracking starts outside any reachable index; a bound never crossed means
+// no heavy atom was seen.
+constexpr double TRACK_START = 1e10;
+constexpr double TRACK_BOUND = 1e9;
+
+}  // namespace
+
+int estate_sum_compute_all(const molecule_t *mol, double *values) {
+    if (mol == nullptr || values == nullptr) return -1;
+    for (int k = 0; k < ESTATE_SUM_VALUES; ++k) values[k] = 0.0;
+    const int32_t n = mol->atom_count;
+    if (n <= 0 || n > ESTATE_SUM_MAX_ATOMS) return ESTATE_SUM_VALUES;
+
+    double indices[ESTATE_SUM_MAX_ATOMS];
+    estate_indices(mol, indices);
+
+    int32_t heavy = 0, carbons = 0, nitrogens = 0, oxygens = 0, sulfurs = 0;
+    double sum_all = 0.0, sum_of_squares = 0.0, abs_sum = 0.0;
+    double smallest = TRACK_START, largest = -TRACK_START;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t element = mol->atoms[i].element;
+        if (element == ELEMENT_H) continue;
+        const double s = indices[i];
+        ++heavy;
+        sum_all += s;
+        sum_of_squares += s * s;
+        abs_sum += std::fabs(s);
+        if (s < smallest) smallest = s;
+        if (s > largest) largest = s;
+        switch (element) {
+        case ELEMENT_C: values[SUM_C] += s; ++carbons; break;
+        case ELEMENT_N: values[SUM_N] += s; ++nitrogens; values[SUM_HET] += s; break;
+        case ELEMENT_O: values[SUM_O] += s; ++oxygens; values[SUM_HET] += s; break;
+        case ELEMENT_S: values[SUM_S] += s; ++sulfurs; values[SUM_HET] += s; break;
+        case ELEMENT_P: values[SUM_P] += s; values[SUM_HET] += s; break;
+        case ELEMENT_F: values[SUM_F] += s; values[SUM_HAL] += s; break;
+        case ELEMENT_CL: values[SUM_CL] += s; values[SUM_HAL] += s; break;
+        case ELEMENT_BR: values[SUM_BR] += s; values[SUM_HAL] += s; break;
+        case ELEMENT_I: values[SUM_HAL] += s; break;
+        default: values[SUM_HET] += s; break;  // "*" and every other element
+        }
+    }
+    values[SUM_ALL] = sum_all;
+    values[N_HEAVY] = heavy;
+    values[ABS_SUM] = abs_sum;
+    if (heavy == 0) return ESTATE_SUM_VALUES;
+
+    const double mean = sum_all / heavy;
+    double variance = 0.0;
+    if (heavy >= 2) {
+        variance = (sum_of_squares - sum_all * sum_all / heavy) / (heavy - 1);
+        if (variance < 0) variance = 0.0;  // rounding of equal indices
+    }
+    values[MEAN] = mean;
+    values[VAR] = variance;
+    values[MIN] = smallest < TRACK_BOUND ? smallest : 0.0;
+    values[MAX] = largest > -TRACK_BOUND ? largest : 0.0;
+    const double range = largest - smallest;
+    values[RANGE] = range > 0 && range < TRACK_BOUND ? range : 0.0;
+
+    // Hydrogens on N, O and S; their count may exceed any int32.
+    int64_t hydrogens_on_hetero = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        if (atom.element != ELEMENT_N && atom.element != ELEMENT_O && atom.element != ELEMENT_S) continue;
+        const int64_t hydrogens = total_hydrogens(mol, &atom);
+        hydrogens_on_hetero += hydrogens;
+        values[H_HET] += static_cast<double>(hydrogens) * indices[i] * 0.3;
+    }
+    values[N_H_HET] = static_cast<double>(hydrogens_on_hetero);
+
+    double most_positive = 0.0, most_negative = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (mol->atoms[i].element == ELEMENT_H) continue;
+        if (indices[i] > most_positive) most_positive = indices[i];
+        if (indices[i] < most_negative) most_negative = indices[i];
+    }
+    values[MAX_POS] = most_positive;
+    values[MAX_NEG] = most_negative;
+    values[POLARITY] = most_positive - most_negative;
+
+    values[AVG_C] = carbons > 0 ? values[SUM_C] / carbons : 0.0;
+    values[AVG_N] = nitrogens > 0 ? values[SUM_N] / nitrogens : 0.0;
+    values[AVG_O] = oxygens > 0 ? values[SUM_O] / oxygens : 0.0;
+    values[AVG_S] = sulfurs > 0 ? values[SUM_S] / sulfurs : 0.0;
+    values[FRAC_C] = sum_all != 0 ? values[SUM_C] / sum_all : 0.0;
+    values[FRAC_HET] = sum_all != 0 ? values[SUM_HET] / sum_all : 0.0;
+    values[STD] = variance > 0 ? std::sqrt(variance) : 0.0;
+    if (variance > 0 && heavy > 2) {
+        const double deviation = std::sqrt(variance);
+        double cubes = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (mol->atoms[i].element == ELEMENT_H) continue;
+            const double z = (indices[i] - mean) / deviation;
+            cubes += z * z * z;
+        }
+        values[SKEW] = (1.0 / heavy) * cubes;
+    }
+    values[MEAN_ABS] = abs_sum / heavy;
+    return ESTATE_SUM_VALUES;
+}
+
+namespace {
+
+struct estate_row {
+    const char *name;
+    const char *description;
+};
+
+// Registration order, slot by slot.
+constexpr estate_row estate_rows[] = {
+    {"EState_Sum_C", "Sum of E-State indices for C"},
+    {"EState_Sum_N", "Sum of E-State indices for N"},
+    {"EState_Sum_O", "Sum of E-State indices for O"},
+    {"EState_Sum_S", "Sum of E-State indices for S"},
+    {"EState_Sum_P", "Sum of E-State indices for P"},
+    {"EState_Sum_F", "Sum of E-State indices for F"},
+    {"EState_Sum_Cl", "Sum of E-State indices for Cl"},
+    {"EState_Sum_Br", "Sum of E-State indices for Br"},
+    {"EState_Sum_Hal", "Sum of E-State halogen"},
+    {"EState_Sum_Het", "Sum of E-State heteroatoms"},
+    {"EState_Sum_All", "Total E-State sum"},
+    {"EState_Min", "Minimum E-State index"},
+    {"EState_Max", "Maximum E-State index"},
+    {"EState_Mean", "Mean E-State index"},
+    {"EState_Var", "E-State variance"},
+    {"EState_Range", "E-State range (max-min)"},
+    {"EState_MaxPos", "Max positive E-State"},
+    {"EState_MaxNeg", "Max negative E-State"},
+    {"EState_Polarity", "E-State polarity"},
+    {"EState_H_Het", "E-State of H on heteroatoms"},
+    {"EState_nH_Het", "Count H on heteroatoms"},
+    {"EState_Avg_C", "Average E-State for C"},
+    {"EState_Avg_N", "Average E-State for N"},
+    {"EState_Avg_O", "Average E-State for O"},
+    {"EState_Avg_S", "Average E-State for S"},
+    {"EState_Frac_C", "Carbon E-State fraction"},
+    {"EState_Frac_Het", "Heteroatom E-State fraction"},
+    {"EState_Std", "E-State std deviation"},
+    {"EState_Skew", "E-State skewness"},
+    {"EState_AbsSum", "Absolute E-State sum"},
+    {"EState_nHeavy", "Heavy atom count"},
+    {"EState_MeanAbs", "Mean absolute E-State"},
+};
+
+static_assert(std::size(estate_rows) == ESTATE_SUM_VALUES);
+static_assert(std::is_same_v<decltype(thread_scratch::estate_sum_values), result_block<ESTATE_SUM_VALUES>>);
+
+int fill_estate_sum_values(const molecule_t *mol, descriptor_value_t *values) {
+    double computed[ESTATE_SUM_VALUES];
+    estate_sum_compute_all(mol, computed);
+    for (int k = 0; k < ESTATE_SUM_VALUES; ++k) values[k].d = computed[k];
+    return 0;
+}
+
+template <int Slot>
+int compute_estate_sum(const molecule_t *mol, descriptor_value_t *value) {
+    if (mol == nullptr || value == nullptr) return -1;
+    auto &block = scratch_block()->estate_sum_values;
+    refresh_result_block(block, mol, fill_estate_sum_values);  // nothing here can fail
+    value->d = block.values[Slot].d;
+    return 0;
+}
+
+constexpr auto estate_compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_estate_sum<Slot>...};
+}(std::make_integer_sequence<int, ESTATE_SUM_VALUES>{});
+
+}  // namespace
+
+void register_estate_sum_descriptors() {
+    for (int k = 0; k < ESTATE_SUM_VALUES; ++k) {
+        descriptor_def_t def;
+        std::memset(&def, 0, sizeof def);
+        std::strncpy(def.name, estate_rows[k].name, sizeof def.name - 1);
+        std::strncpy(def.description, estate_rows[k].description, sizeof def.description - 1);
+        def.category = 3;
+        def.value_type = DESC_VALUE_DOUBLE;
+        def.compute = estate_compute_functions[k];
+        descriptor_register(&def);  // a refused name is dropped by design
+    }
+}
