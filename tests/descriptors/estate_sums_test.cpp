@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -200,6 +201,28 @@ TEST_F(EStateSums, VarianceNeverBelowZeroOverTheDataSets) {
         ASSERT_EQ(estate_sum_compute_all(mol.get(), values), ESTATE_SUM_VALUES);
         ASSERT_GE(values[14], 0.0) << smiles;
         ASSERT_TRUE(std::isfinite(values[28])) << smiles;
+    }
+}
+
+// Small molecules search by 64-bit neighbour sets, larger ones by a queue:
+// padding a molecule with lone sodium ions (which perturb nothing) moves it
+// to the queue and must leave every index unchanged to the last bit.
+TEST_F(EStateSums, BothSearchesGiveTheSameIndices) {
+    const std::vector<std::string> all = test_support::data_set_smiles();
+    for (size_t k = 0; k < all.size(); k += 7) {
+        test_support::molecule_ptr mol = test_support::parse(all[k]);
+        if (!mol || mol->atom_count > 64 || mol->atom_count == 0) continue;
+        std::string padded = all[k];
+        for (int32_t extra = mol->atom_count; extra <= 64; ++extra) padded += ".[Na+]";
+        test_support::molecule_ptr big = parse_expecting_success(padded);
+        ASSERT_NE(big, nullptr);
+        ASSERT_GT(big->atom_count, 64);
+        std::vector<double> small_indices(static_cast<size_t>(mol->atom_count));
+        std::vector<double> big_indices(static_cast<size_t>(big->atom_count));
+        estate_indices(mol.get(), small_indices.data());
+        estate_indices(big.get(), big_indices.data());
+        for (int32_t i = 0; i < mol->atom_count; ++i)
+            ASSERT_EQ(std::memcmp(&small_indices[i], &big_indices[i], sizeof(double)), 0) << all[k] << " atom " << i;
     }
 }
 

@@ -10,6 +10,8 @@
 // tagged with the molecule's serial.
 #include "descriptors/physchem/estate_sums.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -68,46 +70,153 @@ double estate_intrinsic_state(const molecule_t *mol, int32_t atom_index) {
     return (ratio * ratio * static_cast<double>(valence_less_hydrogens)) / heavy_degree + 1.0;
 }
 
-void estate_indices(const molecule_t *mol, double *indices) {
-    const int32_t n = mol->atom_count;
+namespace {
+
+// Molecules of at most this many atoms (hydrogen atoms included) search all
+// sources at once on 64-bit atom sets; larger ones run one queue search per
+// heavy atom.  Both give the same distances.
+constexpr int32_t WORD_SEARCH_MAX_ATOMS = 64;
+
+// What the searches share: the intrinsic states, the heavy atoms in atom
+// order and one distance per atom (-1: not reached).
+struct estate_search {
+    const molecule_t *mol;
+    int32_t atom_count;
+    int32_t heavy_count;
     double intrinsic[ESTATE_SUM_MAX_ATOMS];
     int32_t heavy_atoms[ESTATE_SUM_MAX_ATOMS];
     int32_t distance[ESTATE_SUM_MAX_ATOMS];
-    int32_t queue[ESTATE_SUM_MAX_ATOMS];  // each atom is queued at most once
-    int32_t heavy_count = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        intrinsic[i] = estate_intrinsic_state(mol, i);
-        distance[i] = -1;
-        indices[i] = 0.0;
-        if (mol->atoms[i].element != ELEMENT_H) heavy_atoms[heavy_count++] = i;
+};
+
+// The perturbation of `source` by heavy atom j at distance d.
+double perturbation_term(const estate_search &search, int32_t source, int32_t j, int32_t d) {
+    return (search.intrinsic[source] - search.intrinsic[j]) / static_cast<double>((d + 1) * (d + 1));
+}
+
+// Up to 64 atoms: no distance exceeds 63, so nothing is cut at 99 bonds.
+static_assert(WORD_SEARCH_MAX_ATOMS - 1 <= ESTATE_MAX_DISTANCE);
+
+// Up to 64 atoms the sets of atoms within reach grow for all atoms at
+// once, one bond per round; the pairs of heavy atoms that a round first
+// joins are at that distance, and each pair's term is formed once: the
+// term of j on i is the negated term of i on j, exactly.  The terms of each
+// atom are then added in atom order.  Terms of pairs that are not counted
+// stay +0, and adding a zero never changes a sum that starts at +0.
+void word_search_indices(estate_search &search, double *indices) {
+    const molecule_t *mol = search.mol;
+    const int32_t n = search.atom_count;
+    // Listed neighbours, padded to the largest degree with the atom itself.
+    uint8_t neighbours[WORD_SEARCH_MAX_ATOMS][MAX_NEIGHBORS];
+    int32_t slots = 0;
+    uint64_t heavy = 0;
+    for (int32_t v = 0; v < n; ++v) {
+        const atom_t &atom = mol->atoms[v];
+        if (atom.element != ELEMENT_H) heavy |= uint64_t{1} << v;
+        const int32_t listed = listed_degree(atom);
+        int32_t used = 0;
+        for (int k = 0; k < listed; ++k) {
+            if (valid_atom(mol, atom.neighbors[k])) neighbours[v][used++] = static_cast<uint8_t>(atom.neighbors[k]);
+        }
+        for (int k = used; k < MAX_NEIGHBORS; ++k) neighbours[v][k] = static_cast<uint8_t>(v);
+        if (used > slots) slots = used;
     }
-    for (int32_t h = 0; h < heavy_count; ++h) {
-        const int32_t source = heavy_atoms[h];
-        distance[source] = 0;
+    // terms[j][i]: the term of heavy atom j in the index of atom i.  Rows
+    // run to a multiple of four atoms so that the sums below go four atoms
+    // at a time; the padding stays 0.
+    const int32_t padded = (n + 3) & ~3;
+    double terms[WORD_SEARCH_MAX_ATOMS][WORD_SEARCH_MAX_ATOMS];
+    for (int32_t j = 0; j < n; ++j)
+        for (int32_t i = 0; i < padded; ++i) terms[j][i] = 0.0;
+    // Heavy atoms after v, for a heavy v: each pair is taken once, from its first atom.
+    uint64_t later_heavy[WORD_SEARCH_MAX_ATOMS];
+    uint64_t within[WORD_SEARCH_MAX_ATOMS];
+    uint64_t grown[WORD_SEARCH_MAX_ATOMS];
+    for (int32_t v = 0; v < n; ++v) {
+        within[v] = uint64_t{1} << v;
+        later_heavy[v] = (heavy >> v & 1) ? heavy & ~((uint64_t{2} << v) - 1) : 0;
+    }
+    for (int32_t d = 1;; ++d) {
+        const double spread = static_cast<double>((d + 1) * (d + 1));
+        uint64_t changed = 0;
+        for (int32_t v = 0; v < n; ++v) {
+            uint64_t reach = within[v];
+            for (int32_t k = 0; k < slots; ++k) reach |= within[neighbours[v][k]];
+            grown[v] = reach;
+            changed |= reach ^ within[v];
+            for (uint64_t rest = reach & ~within[v] & later_heavy[v]; rest != 0; rest &= rest - 1) {
+                const int32_t j = std::countr_zero(rest);
+                const double term = (search.intrinsic[v] - search.intrinsic[j]) / spread;
+                terms[j][v] = term;
+                terms[v][j] = -term;
+            }
+        }
+        if (changed == 0) break;
+        for (int32_t v = 0; v < n; ++v) within[v] = grown[v];
+    }
+    double perturbation[WORD_SEARCH_MAX_ATOMS];
+    for (int32_t i = 0; i < padded; ++i) perturbation[i] = 0.0;
+    for (int32_t j = 0; j < n; ++j) {
+        for (int32_t i = 0; i < padded; i += 4) {
+            perturbation[i] += terms[j][i];
+            perturbation[i + 1] += terms[j][i + 1];
+            perturbation[i + 2] += terms[j][i + 2];
+            perturbation[i + 3] += terms[j][i + 3];
+        }
+    }
+    for (int32_t h = 0; h < search.heavy_count; ++h) {
+        const int32_t i = search.heavy_atoms[h];
+        indices[i] = perturbation[i] + search.intrinsic[i];
+    }
+}
+
+void queue_search_indices(estate_search &search, double *indices) {
+    const molecule_t *mol = search.mol;
+    int32_t queue[ESTATE_SUM_MAX_ATOMS];  // each atom is queued at most once
+    for (int32_t h = 0; h < search.heavy_count; ++h) {
+        const int32_t source = search.heavy_atoms[h];
+        search.distance[source] = 0;
         queue[0] = source;
         int32_t reached = 1;
         for (int32_t head = 0; head < reached; ++head) {
             const int32_t atom = queue[head];
             // Atoms beyond the last counted distance need not be reached.
-            if (distance[atom] == ESTATE_MAX_DISTANCE) continue;
+            if (search.distance[atom] == ESTATE_MAX_DISTANCE) continue;
             const atom_t &record = mol->atoms[atom];
             const int32_t listed = listed_degree(record);
             for (int k = 0; k < listed; ++k) {
                 const int32_t next = record.neighbors[k];
-                if (!valid_atom(mol, next) || distance[next] >= 0) continue;
-                distance[next] = distance[atom] + 1;
+                if (!valid_atom(mol, next) || search.distance[next] >= 0) continue;
+                search.distance[next] = search.distance[atom] + 1;
                 queue[reached++] = next;
             }
         }
         double perturbation = 0.0;
-        for (int32_t t = 0; t < heavy_count; ++t) {
-            const int32_t d = distance[heavy_atoms[t]];
-            if (d < 1) continue;  // the source itself, or not reached
-            const double spread = static_cast<double>((d + 1) * (d + 1));
-            perturbation += (intrinsic[source] - intrinsic[heavy_atoms[t]]) / spread;
+        for (int32_t t = 0; t < search.heavy_count; ++t) {
+            const int32_t j = search.heavy_atoms[t];
+            if (search.distance[j] >= 1) perturbation += perturbation_term(search, source, j, search.distance[j]);
         }
-        indices[source] = perturbation + intrinsic[source];
-        for (int32_t k = 0; k < reached; ++k) distance[queue[k]] = -1;
+        indices[source] = perturbation + search.intrinsic[source];
+        for (int32_t k = 0; k < reached; ++k) search.distance[queue[k]] = -1;
+    }
+}
+
+}  // namespace
+
+void estate_indices(const molecule_t *mol, double *indices) {
+    estate_search search;
+    search.mol = mol;
+    search.atom_count = mol->atom_count;
+    search.heavy_count = 0;
+    for (int32_t i = 0; i < search.atom_count; ++i) {
+        search.intrinsic[i] = estate_intrinsic_state(mol, i);
+        search.distance[i] = -1;
+        indices[i] = 0.0;
+        if (mol->atoms[i].element != ELEMENT_H) search.heavy_atoms[search.heavy_count++] = i;
+    }
+    if (search.atom_count <= WORD_SEARCH_MAX_ATOMS) {
+        word_search_indices(search, indices);
+    } else {
+        queue_search_indices(search, indices);
     }
 }
 
