@@ -102,65 +102,87 @@ static_assert(WORD_SEARCH_MAX_ATOMS - 1 <= ESTATE_MAX_DISTANCE);
 // term of j on i is the negated term of i on j, exactly.  The terms of each
 // atom are then added in atom order.  Terms of pairs that are not counted
 // stay +0, and adding a zero never changes a sum that starts at +0.
-void word_search_indices(estate_search &search, double *indices) {
-    const molecule_t *mol = search.mol;
-    const int32_t n = search.atom_count;
-    // Listed neighbours, padded to the largest degree with the atom itself.
+struct word_graph {
+    int32_t atom_count;
+    int32_t padded;  // atom_count rounded up to a multiple of four
+    uint64_t heavy;
+    // Listed neighbours, padded with the atom itself to a fixed number of slots.
     uint8_t neighbours[WORD_SEARCH_MAX_ATOMS][MAX_NEIGHBORS];
-    int32_t slots = 0;
-    uint64_t heavy = 0;
-    for (int32_t v = 0; v < n; ++v) {
-        const atom_t &atom = mol->atoms[v];
-        if (atom.element != ELEMENT_H) heavy |= uint64_t{1} << v;
-        const int32_t listed = listed_degree(atom);
-        int32_t used = 0;
-        for (int k = 0; k < listed; ++k) {
-            if (valid_atom(mol, atom.neighbors[k])) neighbours[v][used++] = static_cast<uint8_t>(atom.neighbors[k]);
-        }
-        for (int k = used; k < MAX_NEIGHBORS; ++k) neighbours[v][k] = static_cast<uint8_t>(v);
-        if (used > slots) slots = used;
-    }
-    // terms[j][i]: the term of heavy atom j in the index of atom i.  Rows
-    // run to a multiple of four atoms so that the sums below go four atoms
-    // at a time; the padding stays 0.
-    const int32_t padded = (n + 3) & ~3;
-    double terms[WORD_SEARCH_MAX_ATOMS][WORD_SEARCH_MAX_ATOMS];
-    for (int32_t j = 0; j < n; ++j)
-        for (int32_t i = 0; i < padded; ++i) terms[j][i] = 0.0;
     // Heavy atoms after v, for a heavy v: each pair is taken once, from its first atom.
     uint64_t later_heavy[WORD_SEARCH_MAX_ATOMS];
+};
+
+// Fills terms[j * padded + i] (zero on entry) with the term of heavy atom j
+// in the index of heavy atom i.  Slots: neighbour slots read per atom.
+template <int Slots>
+void fill_terms(const word_graph &graph, const double *intrinsic, double *terms) {
+    const int32_t n = graph.atom_count;
     uint64_t within[WORD_SEARCH_MAX_ATOMS];
     uint64_t grown[WORD_SEARCH_MAX_ATOMS];
-    for (int32_t v = 0; v < n; ++v) {
-        within[v] = uint64_t{1} << v;
-        later_heavy[v] = (heavy >> v & 1) ? heavy & ~((uint64_t{2} << v) - 1) : 0;
-    }
+    for (int32_t v = 0; v < n; ++v) within[v] = uint64_t{1} << v;
     for (int32_t d = 1;; ++d) {
         const double spread = static_cast<double>((d + 1) * (d + 1));
         uint64_t changed = 0;
         for (int32_t v = 0; v < n; ++v) {
             uint64_t reach = within[v];
-            for (int32_t k = 0; k < slots; ++k) reach |= within[neighbours[v][k]];
+            const uint8_t *slot = graph.neighbours[v];
+            [&]<int... K>(std::integer_sequence<int, K...>) {
+                ((reach |= within[slot[K]]), ...);
+            }(std::make_integer_sequence<int, Slots>{});
             grown[v] = reach;
             changed |= reach ^ within[v];
-            for (uint64_t rest = reach & ~within[v] & later_heavy[v]; rest != 0; rest &= rest - 1) {
+            for (uint64_t rest = reach & ~within[v] & graph.later_heavy[v]; rest != 0; rest &= rest - 1) {
                 const int32_t j = std::countr_zero(rest);
-                const double term = (search.intrinsic[v] - search.intrinsic[j]) / spread;
-                terms[j][v] = term;
-                terms[v][j] = -term;
+                const double term = (intrinsic[v] - intrinsic[j]) / spread;
+                terms[j * graph.padded + v] = term;
+                terms[v * graph.padded + j] = -term;
             }
         }
-        if (changed == 0) break;
+        if (changed == 0) return;
         for (int32_t v = 0; v < n; ++v) within[v] = grown[v];
     }
-    double perturbation[WORD_SEARCH_MAX_ATOMS];
-    for (int32_t i = 0; i < padded; ++i) perturbation[i] = 0.0;
+}
+
+// Most molecules have no atom with more than four neighbours.
+constexpr int COMMON_SLOTS = 4;
+
+void word_search_indices(estate_search &search, double *indices) {
+    const molecule_t *mol = search.mol;
+    word_graph graph;
+    const int32_t n = graph.atom_count = search.atom_count;
+    graph.padded = (n + 3) & ~3;
+    graph.heavy = 0;
+    int32_t most_neighbours = 0;
+    for (int32_t v = 0; v < n; ++v) {
+        const atom_t &atom = mol->atoms[v];
+        if (atom.element != ELEMENT_H) graph.heavy |= uint64_t{1} << v;
+        const int32_t listed = listed_degree(atom);
+        int32_t used = 0;
+        for (int k = 0; k < listed; ++k) {
+            if (valid_atom(mol, atom.neighbors[k])) graph.neighbours[v][used++] = static_cast<uint8_t>(atom.neighbors[k]);
+        }
+        for (int k = used; k < MAX_NEIGHBORS; ++k) graph.neighbours[v][k] = static_cast<uint8_t>(v);
+        if (used > most_neighbours) most_neighbours = used;
+    }
+    for (int32_t v = 0; v < n; ++v)
+        graph.later_heavy[v] = (graph.heavy >> v & 1) ? graph.heavy & ~((uint64_t{2} << v) - 1) : 0;
+
+    double terms[WORD_SEARCH_MAX_ATOMS * WORD_SEARCH_MAX_ATOMS];
+    std::memset(terms, 0, sizeof(double) * static_cast<size_t>(n) * static_cast<size_t>(graph.padded));
+    if (most_neighbours <= COMMON_SLOTS) {
+        fill_terms<COMMON_SLOTS>(graph, search.intrinsic, terms);
+    } else {
+        fill_terms<MAX_NEIGHBORS>(graph, search.intrinsic, terms);
+    }
+    // Four atoms at a time; the padding atoms add zeros to sums never read.
+    double perturbation[WORD_SEARCH_MAX_ATOMS] = {};
     for (int32_t j = 0; j < n; ++j) {
-        for (int32_t i = 0; i < padded; i += 4) {
-            perturbation[i] += terms[j][i];
-            perturbation[i + 1] += terms[j][i + 1];
-            perturbation[i + 2] += terms[j][i + 2];
-            perturbation[i + 3] += terms[j][i + 3];
+        const double *row = terms + j * graph.padded;
+        for (int32_t i = 0; i < graph.padded; i += 4) {
+            perturbation[i] += row[i];
+            perturbation[i + 1] += row[i + 1];
+            perturbation[i + 2] += row[i + 2];
+            perturbation[i + 3] += row[i + 3];
         }
     }
     for (int32_t h = 0; h < search.heavy_count; ++h) {
