@@ -208,8 +208,11 @@ TEST_F(EStateSums, VarianceNeverBelowZeroOverTheDataSets) {
 // padding a molecule with lone sodium ions (which perturb nothing) moves it
 // to the queue and must leave every index unchanged to the last bit.
 TEST_F(EStateSums, BothSearchesGiveTheSameIndices) {
-    const std::vector<std::string> all = test_support::data_set_smiles();
-    for (size_t k = 0; k < all.size(); k += 7) {
+    std::vector<std::string> all = {"FS(F)(F)(F)(F)F", "[H]C([H])([H])O[H]", "C1CC2CCC1C2", "[Na+].[Cl-]",
+                                    "*C(*)(*)[H]", "F[Si](F)(F)(F)(F)(F)F", std::string(64, 'C')};
+    const std::vector<std::string> data_sets = test_support::data_set_smiles();
+    for (size_t k = 0; k < data_sets.size(); k += 7) all.push_back(data_sets[k]);
+    for (size_t k = 0; k < all.size(); ++k) {
         test_support::molecule_ptr mol = test_support::parse(all[k]);
         if (!mol || mol->atom_count > 64 || mol->atom_count == 0) continue;
         std::string padded = all[k];
