@@ -15,7 +15,6 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
-#include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "descriptors/registry/registry.h"
@@ -87,23 +86,95 @@ void add_property(property_surface &surface, band_edges edges, double value, dou
     surface.band_areas[band] += area;
 }
 
-template <double element_properties::*First, double element_properties::*Second>
-void property_pair_accumulate(const molecule_t *mol, property_pair_surface_sums *sums, band_edges first_edges,
-                              band_edges second_edges) {
-    std::memset(sums, 0, sizeof *sums);
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const int32_t element = mol->atoms[i].element;
-        if (element == ELEMENT_H) continue;
-        const double area = cpsa_atom_sphere_area(element);
-        const element_properties &properties = properties_of(element);
-        ++sums->visited;
-        sums->total_area += area;
-        add_property(sums->first, first_edges, properties.*First, area);
-        add_property(sums->second, second_edges, properties.*Second, area);
+// --- The five passes, made as one ---------------------------------------------
+//
+// Each record sums its terms in atom order, whether the passes run one after
+// another or, as here, side by side over each atom.
+
+void add_charge(cpsa_charge_sums &sums, double area, double q) {
+    sums.total_area += area;
+    if (q > 0) {
+        sums.positive_area += area;
+        sums.positive_weighted += q * area;
+    } else {
+        sums.negative_area += area;
+        sums.negative_weighted += std::fabs(q) * area;
+    }
+    if (q > 0.2) sums.above_0_2_area += area;
+    if (q < -0.2) sums.below_minus_0_2_area += area;
+    if (q > 0.3) sums.above_0_3_area += area;
+    if (q < -0.3) sums.below_minus_0_3_area += area;
+    if (std::fabs(q) < 0.1) {
+        sums.near_neutral_area += area;
+    } else if (std::fabs(q) < 0.2) {
+        sums.weakly_polar_area += area;
     }
 }
 
-// --- The values -------------------------------------------------------------
+void add_hbond(hbsa_sums &sums, const surface_atom_facts &facts, double area, double q) {
+    sums.total_area += area;
+    const bool n_or_o = facts.element == ELEMENT_N || facts.element == ELEMENT_O;
+    const bool acceptor = n_or_o || facts.element == ELEMENT_F;
+    const bool donor = n_or_o && facts.total_hydrogens >= 1;
+    if (donor) {
+        sums.donor_area += area;
+        sums.donor_weighted += q * area;
+        if (q > 0.2) {
+            sums.strong_donor_area += area;
+        } else {
+            sums.weak_donor_area += area;
+        }
+    }
+    if (acceptor) {
+        sums.acceptor_area += area;
+        sums.acceptor_weighted += q * area;
+        if (q < -0.2) {
+            sums.strong_acceptor_area += area;
+        } else {
+            sums.weak_acceptor_area += area;
+        }
+    }
+    if (donor || acceptor) {
+        if (facts.aromatic) {
+            sums.aromatic_area += area;
+        } else {
+            sums.aliphatic_area += area;
+        }
+    }
+}
+
+void add_logp(lpsa_sums &sums, const surface_atom_facts &facts, double area, double logp) {
+    sums.total_area += area;
+    sums.logp_weighted += logp * area;
+    if (logp > 0) {
+        sums.positive_logp_area += area;
+    } else {
+        sums.other_logp_area += area;
+    }
+    if (facts.element == ELEMENT_C) {
+        sums.hydrophobic_area += area;
+        sums.carbon_area += area;
+        if (facts.aromatic) {
+            sums.aromatic_carbon_area += area;
+        } else {
+            sums.aliphatic_carbon_area += area;
+        }
+    } else if (is_halogen(facts.element)) {
+        sums.hydrophobic_area += area;
+        sums.halogen_area += area;
+    } else if (facts.element == ELEMENT_N || facts.element == ELEMENT_O || facts.element == ELEMENT_S) {
+        sums.hydrophilic_area += area;
+        sums.heteroatom_area += area;
+    }
+}
+
+void add_property_pair(property_pair_surface_sums &sums, double first, band_edges first_edges, double second,
+                       band_edges second_edges, double area) {
+    ++sums.visited;
+    sums.total_area += area;
+    add_property(sums.first, first_edges, first, area);
+    add_property(sums.second, second_edges, second, area);
+}
 
 struct cpsa_sums {
     cpsa_charge_sums charge;
@@ -112,6 +183,29 @@ struct cpsa_sums {
     property_pair_surface_sums polarizability_en;
     property_pair_surface_sums ionization_affinity;
 };
+
+cpsa_sums accumulate_all(const molecule_t *mol) {
+    cpsa_sums sums;
+    std::memset(&sums, 0, sizeof sums);
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const int32_t element = mol->atoms[i].element;
+        if (element == ELEMENT_H) continue;
+        const surface_atom_facts facts = surface_facts_of(mol, i);
+        const double area = cpsa_atom_sphere_area(element);
+        const double q = rule_charge(facts);
+        const element_properties &properties = properties_of(element);
+        add_charge(sums.charge, area, q);
+        add_hbond(sums.hbond, facts, area, q);
+        add_logp(sums.logp, facts, area, rule_logp(facts));
+        add_property_pair(sums.polarizability_en, properties.polarizability, polarizability_bands,
+                          properties.electronegativity, electronegativity_bands, area);
+        add_property_pair(sums.ionization_affinity, properties.ionization_potential, ionization_bands,
+                          properties.electron_affinity, affinity_bands, area);
+    }
+    return sums;
+}
+
+// --- The values -------------------------------------------------------------
 
 // A ratio whose denominator is not above 0 is 0.
 double ratio(double numerator, double denominator) { return denominator > 0 ? numerator / denominator : 0.0; }
@@ -248,12 +342,7 @@ static_assert(CPSA_VALUE_COUNT == 70);
 static_assert(std::is_same_v<decltype(thread_scratch::cpsa_values), result_block<CPSA_VALUE_COUNT>>);
 
 int fill_cpsa_values(const molecule_t *mol, descriptor_value_t *values) {
-    cpsa_sums sums;
-    cpsa_accumulate(mol, &sums.charge);
-    hbsa_accumulate(mol, &sums.hbond);
-    lpsa_accumulate(mol, &sums.logp);
-    polarizability_en_surface_accumulate(mol, &sums.polarizability_en);
-    ionization_affinity_surface_accumulate(mol, &sums.ionization_affinity);
+    const cpsa_sums sums = accumulate_all(mol);
     for (int k = 0; k < CPSA_VALUE_COUNT; ++k) values[k].d = cpsa_rows[k].value(sums);
     return 0;
 }
@@ -273,111 +362,16 @@ constexpr auto cpsa_compute_functions = []<int... Slot>(std::integer_sequence<in
 
 }  // namespace
 
-void cpsa_accumulate(const molecule_t *mol, cpsa_charge_sums *sums) {
-    std::memset(sums, 0, sizeof *sums);
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const int32_t element = mol->atoms[i].element;
-        if (element == ELEMENT_H) continue;
-        const double area = cpsa_atom_sphere_area(element);
-        const double q = atom_charge_proxy(mol, i);
-        sums->total_area += area;
-        if (q > 0) {
-            sums->positive_area += area;
-            sums->positive_weighted += q * area;
-        } else {
-            sums->negative_area += area;
-            sums->negative_weighted += std::fabs(q) * area;
-        }
-        if (q > 0.2) sums->above_0_2_area += area;
-        if (q < -0.2) sums->below_minus_0_2_area += area;
-        if (q > 0.3) sums->above_0_3_area += area;
-        if (q < -0.3) sums->below_minus_0_3_area += area;
-        if (std::fabs(q) < 0.1) {
-            sums->near_neutral_area += area;
-        } else if (std::fabs(q) < 0.2) {
-            sums->weakly_polar_area += area;
-        }
-    }
-}
-
-void hbsa_accumulate(const molecule_t *mol, hbsa_sums *sums) {
-    std::memset(sums, 0, sizeof *sums);
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        if (atom.element == ELEMENT_H) continue;
-        const double area = cpsa_atom_sphere_area(atom.element);
-        sums->total_area += area;
-        const bool n_or_o = atom.element == ELEMENT_N || atom.element == ELEMENT_O;
-        const bool acceptor = n_or_o || atom.element == ELEMENT_F;
-        const bool donor = n_or_o && total_hydrogens(mol, &atom) >= 1;
-        if (!donor && !acceptor) continue;
-        const double q = atom_charge_proxy(mol, i);
-        if (donor) {
-            sums->donor_area += area;
-            sums->donor_weighted += q * area;
-            if (q > 0.2) {
-                sums->strong_donor_area += area;
-            } else {
-                sums->weak_donor_area += area;
-            }
-        }
-        if (acceptor) {
-            sums->acceptor_area += area;
-            sums->acceptor_weighted += q * area;
-            if (q < -0.2) {
-                sums->strong_acceptor_area += area;
-            } else {
-                sums->weak_acceptor_area += area;
-            }
-        }
-        if (atom.aromatic) {
-            sums->aromatic_area += area;
-        } else {
-            sums->aliphatic_area += area;
-        }
-    }
-}
-
-void lpsa_accumulate(const molecule_t *mol, lpsa_sums *sums) {
-    std::memset(sums, 0, sizeof *sums);
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        if (atom.element == ELEMENT_H) continue;
-        const double area = cpsa_atom_sphere_area(atom.element);
-        const double logp = atom_logp_proxy(mol, i);
-        sums->total_area += area;
-        sums->logp_weighted += logp * area;
-        if (logp > 0) {
-            sums->positive_logp_area += area;
-        } else {
-            sums->other_logp_area += area;
-        }
-        if (atom.element == ELEMENT_C) {
-            sums->hydrophobic_area += area;
-            sums->carbon_area += area;
-            if (atom.aromatic) {
-                sums->aromatic_carbon_area += area;
-            } else {
-                sums->aliphatic_carbon_area += area;
-            }
-        } else if (is_halogen(atom.element)) {
-            sums->hydrophobic_area += area;
-            sums->halogen_area += area;
-        } else if (atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S) {
-            sums->hydrophilic_area += area;
-            sums->heteroatom_area += area;
-        }
-    }
-}
+void cpsa_accumulate(const molecule_t *mol, cpsa_charge_sums *sums) { *sums = accumulate_all(mol).charge; }
+void hbsa_accumulate(const molecule_t *mol, hbsa_sums *sums) { *sums = accumulate_all(mol).hbond; }
+void lpsa_accumulate(const molecule_t *mol, lpsa_sums *sums) { *sums = accumulate_all(mol).logp; }
 
 void polarizability_en_surface_accumulate(const molecule_t *mol, property_pair_surface_sums *sums) {
-    property_pair_accumulate<&element_properties::polarizability, &element_properties::electronegativity>(
-        mol, sums, polarizability_bands, electronegativity_bands);
+    *sums = accumulate_all(mol).polarizability_en;
 }
 
 void ionization_affinity_surface_accumulate(const molecule_t *mol, property_pair_surface_sums *sums) {
-    property_pair_accumulate<&element_properties::ionization_potential, &element_properties::electron_affinity>(
-        mol, sums, ionization_bands, affinity_bands);
+    *sums = accumulate_all(mol).ionization_affinity;
 }
 
 void register_cpsa_descriptors() {

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/elements.h"
-#include "descriptors/atom_environment.h"
 
 namespace {
 
@@ -56,18 +55,26 @@ double vsa_atom_sphere_area(int32_t atomic_number) {
     return (r * VSA_FOUR_PI) * r;
 }
 
-double atom_charge_proxy(const molecule_t *mol, int32_t atom_index) {
+surface_atom_facts surface_facts_of(const molecule_t *mol, int32_t atom_index) {
     const atom_t &atom = mol->atoms[atom_index];
-    switch (atom.element) {
-    case ELEMENT_C: {
-        const int32_t listed = listed_degree(atom);
-        for (int k = 0; k < listed; ++k) {
-            const int32_t next = mol->atoms[atom.neighbors[k]].element;
-            if (next == ELEMENT_N || next == ELEMENT_O || next == ELEMENT_F) return 0.15;
+    surface_atom_facts facts{atom.element, atom.aromatic != 0, 0, atom.h_count, false};
+    const int32_t listed = listed_degree(atom);
+    for (int k = 0; k < listed; ++k) {
+        const int32_t next = mol->atoms[atom.neighbors[k]].element;
+        if (next == ELEMENT_H) {
+            ++facts.total_hydrogens;
+        } else {
+            ++facts.heavy_degree;
         }
-        return 0.02;
+        if (next == ELEMENT_N || next == ELEMENT_O || next == ELEMENT_F) facts.next_to_n_o_f = true;
     }
-    case ELEMENT_N: return atom.aromatic ? -0.10 : -0.15;
+    return facts;
+}
+
+double rule_charge(const surface_atom_facts &facts) {
+    switch (facts.element) {
+    case ELEMENT_C: return facts.next_to_n_o_f ? 0.15 : 0.02;
+    case ELEMENT_N: return facts.aromatic ? -0.10 : -0.15;
     case ELEMENT_O: return -0.25;
     case ELEMENT_F: return -0.20;
     case ELEMENT_S: return -0.05;
@@ -78,31 +85,36 @@ double atom_charge_proxy(const molecule_t *mol, int32_t atom_index) {
     }
 }
 
-double atom_logp_proxy(const molecule_t *mol, int32_t atom_index) {
-    const atom_t &atom = mol->atoms[atom_index];
-    switch (atom.element) {
+double rule_logp(const surface_atom_facts &facts) {
+    switch (facts.element) {
     case ELEMENT_C: {
-        if (atom.aromatic) return 0.13;
-        switch (count_heavy_neighbors(mol, &atom)) {
+        if (facts.aromatic) return 0.13;
+        switch (facts.heavy_degree) {
         case 1: return 0.29;
         case 2: return 0.19;
         case 3: return 0.09;
         default: return -0.03;  // isolated or quaternary
         }
     }
-    case ELEMENT_N: {
-        if (atom.aromatic) return -0.55;
-        const int64_t hydrogens = total_hydrogens(mol, &atom);
-        if (hydrogens >= 2) return -1.03;
-        return hydrogens == 1 ? -0.54 : -0.28;
-    }
-    case ELEMENT_O: return total_hydrogens(mol, &atom) >= 1 ? -0.47 : -0.27;
+    case ELEMENT_N:
+        if (facts.aromatic) return -0.55;
+        if (facts.total_hydrogens >= 2) return -1.03;
+        return facts.total_hydrogens == 1 ? -0.54 : -0.28;
+    case ELEMENT_O: return facts.total_hydrogens >= 1 ? -0.47 : -0.27;
     case ELEMENT_F: return 0.38;
     case ELEMENT_P: return 0.16;
-    case ELEMENT_S: return total_hydrogens(mol, &atom) >= 1 ? 0.42 : 0.29;
+    case ELEMENT_S: return facts.total_hydrogens >= 1 ? 0.42 : 0.29;
     case ELEMENT_CL: return 0.71;
     case ELEMENT_BR: return 0.87;
     case ELEMENT_I: return 1.15;
     default: return 0.0;
     }
+}
+
+double atom_charge_proxy(const molecule_t *mol, int32_t atom_index) {
+    return rule_charge(surface_facts_of(mol, atom_index));
+}
+
+double atom_logp_proxy(const molecule_t *mol, int32_t atom_index) {
+    return rule_logp(surface_facts_of(mol, atom_index));
 }

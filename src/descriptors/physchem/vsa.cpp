@@ -15,7 +15,6 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
-#include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "descriptors/registry/registry.h"
@@ -85,21 +84,40 @@ int bin_of(double value, std::span<const double> edges) {
     return bin;
 }
 
-// Adds each heavy atom's VSA area to the bin of property(mol, atom index).
-template <size_t Bins, typename Property>
-void bin_areas(const molecule_t *mol, const std::array<double, Bins - 1> &edges, std::array<double, Bins> &bins,
-               Property property) {
-    bins.fill(0.0);
+double intrinsic_state_of(const surface_atom_facts &facts) {
+    const valence_shell shell = shell_of(facts.element);
+    const int64_t dv = shell.counts_hydrogens ? shell.valence_electrons - facts.total_hydrogens
+                                              : int64_t{shell.valence_electrons};
+    const int heavy_degree = std::max(facts.heavy_degree, 1);
+    const double n = shell.quantum_number;
+    return (2.0 / (n * n)) * static_cast<double>(dv + 1) / heavy_degree;
+}
+
+double molar_refractivity_of(int32_t element) {
+    return element >= 0 && element < ELEMENT_ROWS ? molar_refractivity[element] : OTHER_MOLAR_REFRACTIVITY;
+}
+
+struct vsa_bin_sums {
+    std::array<double, SLOGP_VSA_BINS> slogp;
+    std::array<double, SMR_VSA_BINS> smr;
+    std::array<double, PEOE_VSA_BINS> peoe;
+    std::array<double, ESTATE_VSA_BINS> estate;
+};
+
+// One pass for the four binnings: each bin still sums its areas in atom order.
+vsa_bin_sums bin_areas(const molecule_t *mol) {
+    vsa_bin_sums sums{};
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const int32_t element = mol->atoms[i].element;
         if (element == ELEMENT_H) continue;
-        bins[bin_of(property(mol, i), edges)] += vsa_atom_sphere_area(element);
+        const surface_atom_facts facts = surface_facts_of(mol, i);
+        const double area = vsa_atom_sphere_area(element);
+        sums.slogp[bin_of(rule_logp(facts), slogp_edges)] += area;
+        sums.smr[bin_of(molar_refractivity_of(element), smr_edges)] += area;
+        sums.peoe[bin_of(rule_charge(facts), peoe_edges)] += area;
+        sums.estate[bin_of(intrinsic_state_of(facts), estate_edges)] += area;
     }
-}
-
-double molar_refractivity_of(const molecule_t *mol, int32_t atom_index) {
-    const int32_t element = mol->atoms[atom_index].element;
-    return element >= 0 && element < ELEMENT_ROWS ? molar_refractivity[element] : OTHER_MOLAR_REFRACTIVITY;
+    return sums;
 }
 
 // --- The family -----------------------------------------------------------------
@@ -166,22 +184,15 @@ static_assert(VSA_VALUE_COUNT == SLOGP_VSA_BINS + SMR_VSA_BINS + PEOE_VSA_BINS +
 static_assert(std::is_same_v<decltype(thread_scratch::vsa_values), result_block<VSA_VALUE_COUNT>>);
 
 int fill_vsa_values(const molecule_t *mol, descriptor_value_t *values) {
-    std::array<double, SLOGP_VSA_BINS> slogp;
-    std::array<double, SMR_VSA_BINS> smr;
-    std::array<double, PEOE_VSA_BINS> peoe;
-    std::array<double, ESTATE_VSA_BINS> estate;
-    slogp_vsa_bins(mol, slogp);
-    smr_vsa_bins(mol, smr);
-    peoe_vsa_bins(mol, peoe);
-    estate_vsa_bins(mol, estate);
+    const vsa_bin_sums sums = bin_areas(mol);
     descriptor_value_t *next = values;
     auto append = [&next](std::span<const double> bins) {
         for (double bin : bins) (next++)->d = bin;
     };
-    append(slogp);
-    append(smr);
-    append(peoe);
-    append(estate);
+    append(sums.slogp);
+    append(sums.smr);
+    append(sums.peoe);
+    append(sums.estate);
     return 0;
 }
 
@@ -201,30 +212,14 @@ constexpr auto vsa_compute_functions = []<int... Slot>(std::integer_sequence<int
 }  // namespace
 
 double vsa_intrinsic_state(const molecule_t *mol, int32_t atom_index) {
-    const atom_t &atom = mol->atoms[atom_index];
-    const valence_shell shell = shell_of(atom.element);
-    // 64-bit: a bracket may carry up to INT32_MAX hydrogens.
-    const int64_t dv = shell.counts_hydrogens ? shell.valence_electrons - total_hydrogens(mol, &atom)
-                                              : int64_t{shell.valence_electrons};
-    const int heavy_degree = std::max(count_heavy_neighbors(mol, &atom), 1);
-    const double n = shell.quantum_number;
-    return (2.0 / (n * n)) * static_cast<double>(dv + 1) / heavy_degree;
+    return intrinsic_state_of(surface_facts_of(mol, atom_index));
 }
 
-void slogp_vsa_bins(const molecule_t *mol, std::array<double, SLOGP_VSA_BINS> &bins) {
-    bin_areas(mol, slogp_edges, bins, atom_logp_proxy);
-}
-
-void smr_vsa_bins(const molecule_t *mol, std::array<double, SMR_VSA_BINS> &bins) {
-    bin_areas(mol, smr_edges, bins, molar_refractivity_of);
-}
-
-void peoe_vsa_bins(const molecule_t *mol, std::array<double, PEOE_VSA_BINS> &bins) {
-    bin_areas(mol, peoe_edges, bins, atom_charge_proxy);
-}
-
+void slogp_vsa_bins(const molecule_t *mol, std::array<double, SLOGP_VSA_BINS> &bins) { bins = bin_areas(mol).slogp; }
+void smr_vsa_bins(const molecule_t *mol, std::array<double, SMR_VSA_BINS> &bins) { bins = bin_areas(mol).smr; }
+void peoe_vsa_bins(const molecule_t *mol, std::array<double, PEOE_VSA_BINS> &bins) { bins = bin_areas(mol).peoe; }
 void estate_vsa_bins(const molecule_t *mol, std::array<double, ESTATE_VSA_BINS> &bins) {
-    bin_areas(mol, estate_edges, bins, vsa_intrinsic_state);
+    bins = bin_areas(mol).estate;
 }
 
 void register_vsa_descriptors() {
