@@ -142,7 +142,8 @@ TEST_F(Cpsa, NoHeavyAtomsGiveZerosAndNullPointersAreRefused) {
     for (const char *smiles : {"", "[H][H]", "[H]"}) {
         test_support::molecule_ptr mol = test_support::parse(smiles);
         ASSERT_NE(mol, nullptr) << smiles;
-        for (const std::string &name : all) EXPECT_EQ(double_value(mol.get(), name.c_str()), 0.0) << smiles << " " << name;
+        for (const std::string &name : all)
+            EXPECT_EQ(double_value(mol.get(), name.c_str()), 0.0) << smiles << " " << name;
     }
     test_support::molecule_ptr mol = parse_expecting_success("CCO");
     descriptor_value_t value{};

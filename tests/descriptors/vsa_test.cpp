@@ -51,7 +51,8 @@ TEST_F(Vsa, EveryHeavyAtomLandsInOneBinOfEachGroup) {
         // Quaternary carbon: intrinsic state 0.625; the methyls (1.0) in EState_VSA4.
         {"CC(C)(C)C",
          {{"SlogP_VSA8", carbon + carbon + carbon + carbon}, {"SlogP_VSA3", carbon},
-          {"SMR_VSA5", carbon + carbon + carbon + carbon + carbon}, {"PEOE_VSA8", carbon + carbon + carbon + carbon + carbon},
+          {"SMR_VSA5", carbon + carbon + carbon + carbon + carbon},
+          {"PEOE_VSA8", carbon + carbon + carbon + carbon + carbon},
           {"EState_VSA4", carbon + carbon + carbon + carbon}, {"EState_VSA3", carbon}}},
         // Pyridine: aromatic carbons 0.13 and state 1.0, the nitrogen -0.55, -0.10
         // (which opens its bin) and 1.5.

@@ -303,10 +303,15 @@ constexpr cpsa_row cpsa_rows[] = {
     {"PSA_EN1", "Low EN surface (EN<2.5)", [](const cpsa_sums &s) { return s.polarizability_en.second.band_areas[0]; }},
     {"PSA_EN2", "Medium EN surface (2.5<=EN<3.0)",
      [](const cpsa_sums &s) { return s.polarizability_en.second.band_areas[1]; }},
-    {"PSA_EN3", "High EN surface (EN>=3.0)", [](const cpsa_sums &s) { return s.polarizability_en.second.band_areas[2]; }},
+    {"PSA_EN3", "High EN surface (EN>=3.0)",
+     [](const cpsa_sums &s) {
+         return s.polarizability_en.second.band_areas[2];
+     }},
     {"PSA_EN4", "EN-weighted total SA", [](const cpsa_sums &s) { return s.polarizability_en.second.weighted_area; }},
     {"PSA_EN5", "Mean EN per SA",
-     [](const cpsa_sums &s) { return ratio(s.polarizability_en.second.weighted_area, s.polarizability_en.total_area); }},
+     [](const cpsa_sums &s) {
+         return ratio(s.polarizability_en.second.weighted_area, s.polarizability_en.total_area);
+     }},
     {"PSA_EN6", "EN SA variance",
      [](const cpsa_sums &s) { return variance(s.polarizability_en.second, s.polarizability_en.visited); }},
     {"PSA_IP1", "Low IP surface area (IP<10eV)",
@@ -317,11 +322,15 @@ constexpr cpsa_row cpsa_rows[] = {
      [](const cpsa_sums &s) { return s.ionization_affinity.first.band_areas[2]; }},
     {"PSA_IP4", "IP-weighted total SA", [](const cpsa_sums &s) { return s.ionization_affinity.first.weighted_area; }},
     {"PSA_IP5", "Mean IP per SA",
-     [](const cpsa_sums &s) { return ratio(s.ionization_affinity.first.weighted_area, s.ionization_affinity.total_area); }},
+     [](const cpsa_sums &s) {
+         return ratio(s.ionization_affinity.first.weighted_area, s.ionization_affinity.total_area);
+     }},
     {"PSA_IP6", "IP SA variance",
      [](const cpsa_sums &s) { return variance(s.ionization_affinity.first, s.ionization_affinity.visited); }},
     {"PSA_IP7", "Relative low-IP SA",
-     [](const cpsa_sums &s) { return ratio(s.ionization_affinity.first.band_areas[0], s.ionization_affinity.total_area); }},
+     [](const cpsa_sums &s) {
+         return ratio(s.ionization_affinity.first.band_areas[0], s.ionization_affinity.total_area);
+     }},
     {"PSA_EA1", "Low EA surface (EA<0.5eV)",
      [](const cpsa_sums &s) { return s.ionization_affinity.second.band_areas[0]; }},
     {"PSA_EA2", "Medium EA surface (0.5<=EA<2.0)",
@@ -330,9 +339,13 @@ constexpr cpsa_row cpsa_rows[] = {
      [](const cpsa_sums &s) { return s.ionization_affinity.second.band_areas[2]; }},
     {"PSA_EA4", "EA-weighted total SA", [](const cpsa_sums &s) { return s.ionization_affinity.second.weighted_area; }},
     {"PSA_EA5", "Mean EA per SA",
-     [](const cpsa_sums &s) { return ratio(s.ionization_affinity.second.weighted_area, s.ionization_affinity.total_area); }},
+     [](const cpsa_sums &s) {
+         return ratio(s.ionization_affinity.second.weighted_area, s.ionization_affinity.total_area);
+     }},
     {"PSA_EA6", "Relative high-EA SA",
-     [](const cpsa_sums &s) { return ratio(s.ionization_affinity.second.band_areas[2], s.ionization_affinity.total_area); }},
+     [](const cpsa_sums &s) {
+         return ratio(s.ionization_affinity.second.band_areas[2], s.ionization_affinity.total_area);
+     }},
     {"PSA_EA7", "EA SA variance",
      [](const cpsa_sums &s) { return variance(s.ionization_affinity.second, s.ionization_affinity.visited); }},
 };

@@ -3,11 +3,11 @@
 // An atom's index is its intrinsic state plus the perturbations
 // (I(i) - I(j)) / (d + 1)^2 of every other heavy atom j within 99 bonds,
 // distances taken along the listed neighbours of all atoms (a hydrogen atom
-// written with two neighbours is on a path like any other).  One
-// breadth-first search per heavy atom gives every distance from it; the
-// terms are then added over j in atom order with I(i) last, which fixes the
-// rounding.  All 32 values are kept in the calling thread's result block,
-// tagged with the molecule's serial.
+// written with two neighbours is on a path like any other).  The distances
+// come from breadth-first growth, never from one search per pair; the terms
+// are added over j in atom order with I(i) last, which fixes the rounding.
+// All 32 values are kept in the calling thread's result block, tagged with
+// the molecule's serial.
 #include "descriptors/physchem/estate_sums.h"
 
 #include <array>
@@ -77,20 +77,19 @@ namespace {
 // heavy atom.  Both give the same distances.
 constexpr int32_t WORD_SEARCH_MAX_ATOMS = 64;
 
-// What the searches share: the intrinsic states, the heavy atoms in atom
-// order and one distance per atom (-1: not reached).
+// What the searches share: the intrinsic states and the heavy atoms in atom order.
 struct estate_search {
     const molecule_t *mol;
     int32_t atom_count;
     int32_t heavy_count;
     double intrinsic[ESTATE_SUM_MAX_ATOMS];
     int32_t heavy_atoms[ESTATE_SUM_MAX_ATOMS];
-    int32_t distance[ESTATE_SUM_MAX_ATOMS];
 };
 
-// The perturbation of `source` by heavy atom j at distance d.
-double perturbation_term(const estate_search &search, int32_t source, int32_t j, int32_t d) {
-    return (search.intrinsic[source] - search.intrinsic[j]) / static_cast<double>((d + 1) * (d + 1));
+// The perturbation of an atom of intrinsic state `own` by one of state
+// `other` at distance d (at most 99, so the square is exact).
+double perturbation_term(double own, double other, int32_t d) {
+    return (own - other) / static_cast<double>((d + 1) * (d + 1));
 }
 
 // Up to 64 atoms: no distance exceeds 63, so nothing is cut at 99 bonds.
@@ -121,7 +120,6 @@ void fill_terms(const word_graph &graph, const double *intrinsic, double *terms)
     uint64_t grown[WORD_SEARCH_MAX_ATOMS];
     for (int32_t v = 0; v < n; ++v) within[v] = uint64_t{1} << v;
     for (int32_t d = 1;; ++d) {
-        const double spread = static_cast<double>((d + 1) * (d + 1));
         uint64_t changed = 0;
         for (int32_t v = 0; v < n; ++v) {
             uint64_t reach = within[v];
@@ -133,7 +131,7 @@ void fill_terms(const word_graph &graph, const double *intrinsic, double *terms)
             changed |= reach ^ within[v];
             for (uint64_t rest = reach & ~within[v] & graph.later_heavy[v]; rest != 0; rest &= rest - 1) {
                 const int32_t j = std::countr_zero(rest);
-                const double term = (intrinsic[v] - intrinsic[j]) / spread;
+                const double term = perturbation_term(intrinsic[v], intrinsic[j], d);
                 terms[j * graph.padded + v] = term;
                 terms[v * graph.padded + j] = -term;
             }
@@ -159,7 +157,8 @@ void word_search_indices(estate_search &search, double *indices) {
         const int32_t listed = listed_degree(atom);
         int32_t used = 0;
         for (int k = 0; k < listed; ++k) {
-            if (valid_atom(mol, atom.neighbors[k])) graph.neighbours[v][used++] = static_cast<uint8_t>(atom.neighbors[k]);
+            const int32_t next = atom.neighbors[k];
+            if (valid_atom(mol, next)) graph.neighbours[v][used++] = static_cast<uint8_t>(next);
         }
         for (int k = used; k < MAX_NEIGHBORS; ++k) graph.neighbours[v][k] = static_cast<uint8_t>(v);
         if (used > most_neighbours) most_neighbours = used;
@@ -194,31 +193,34 @@ void word_search_indices(estate_search &search, double *indices) {
 void queue_search_indices(estate_search &search, double *indices) {
     const molecule_t *mol = search.mol;
     int32_t queue[ESTATE_SUM_MAX_ATOMS];  // each atom is queued at most once
+    int32_t distance[ESTATE_SUM_MAX_ATOMS];  // -1: not reached
+    for (int32_t i = 0; i < search.atom_count; ++i) distance[i] = -1;
     for (int32_t h = 0; h < search.heavy_count; ++h) {
         const int32_t source = search.heavy_atoms[h];
-        search.distance[source] = 0;
+        distance[source] = 0;
         queue[0] = source;
         int32_t reached = 1;
         for (int32_t head = 0; head < reached; ++head) {
             const int32_t atom = queue[head];
             // Atoms beyond the last counted distance need not be reached.
-            if (search.distance[atom] == ESTATE_MAX_DISTANCE) continue;
+            if (distance[atom] == ESTATE_MAX_DISTANCE) continue;
             const atom_t &record = mol->atoms[atom];
             const int32_t listed = listed_degree(record);
             for (int k = 0; k < listed; ++k) {
                 const int32_t next = record.neighbors[k];
-                if (!valid_atom(mol, next) || search.distance[next] >= 0) continue;
-                search.distance[next] = search.distance[atom] + 1;
+                if (!valid_atom(mol, next) || distance[next] >= 0) continue;
+                distance[next] = distance[atom] + 1;
                 queue[reached++] = next;
             }
         }
         double perturbation = 0.0;
         for (int32_t t = 0; t < search.heavy_count; ++t) {
             const int32_t j = search.heavy_atoms[t];
-            if (search.distance[j] >= 1) perturbation += perturbation_term(search, source, j, search.distance[j]);
+            if (distance[j] < 1) continue;  // the source itself, or not counted
+            perturbation += perturbation_term(search.intrinsic[source], search.intrinsic[j], distance[j]);
         }
         indices[source] = perturbation + search.intrinsic[source];
-        for (int32_t k = 0; k < reached; ++k) search.distance[queue[k]] = -1;
+        for (int32_t k = 0; k < reached; ++k) distance[queue[k]] = -1;
     }
 }
 
@@ -231,7 +233,6 @@ void estate_indices(const molecule_t *mol, double *indices) {
     search.heavy_count = 0;
     for (int32_t i = 0; i < search.atom_count; ++i) {
         search.intrinsic[i] = estate_intrinsic_state(mol, i);
-        search.distance[i] = -1;
         indices[i] = 0.0;
         if (mol->atoms[i].element != ELEMENT_H) search.heavy_atoms[search.heavy_count++] = i;
     }
