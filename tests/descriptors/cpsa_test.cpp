@@ -145,16 +145,7 @@ TEST_F(Cpsa, NoHeavyAtomsGiveZerosAndNullPointersAreRefused) {
         for (const std::string &name : all)
             EXPECT_EQ(double_value(mol.get(), name.c_str()), 0.0) << smiles << " " << name;
     }
-    test_support::molecule_ptr mol = parse_expecting_success("CCO");
-    descriptor_value_t value{};
-    value.d = 5.0;
-    for (const std::string &name : all) {
-        const descriptor_def_t *def = descriptor_get(name.c_str());
-        ASSERT_NE(def, nullptr);
-        EXPECT_EQ(def->compute(nullptr, &value), -1);
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1);
-    }
-    EXPECT_EQ(value.d, 5.0);
+    expect_null_pointers_refused(all);
 }
 
 TEST_F(Cpsa, DataSetsKeepTheRulesUnreachableSumsAtZero) {

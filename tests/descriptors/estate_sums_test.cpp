@@ -138,6 +138,15 @@ TEST_F(EStateSums, HydrogenAtomsCarryNoIndexButLieOnPaths) {
     EXPECT_NEAR(b[3], a[0], 1e-15);
     EXPECT_EQ(double_value(explicit_h.get(), "EState_nHeavy"), 3.0);
     EXPECT_EQ(double_value(explicit_h.get(), "EState_nH_Het"), 1.0);
+
+    // A hydrogen atom written between two heavy atoms joins them at distance 2.
+    test_support::molecule_ptr bridged = parse_expecting_success("C[H]O");
+    double c[3];
+    estate_indices(bridged.get(), c);
+    EXPECT_EQ(estate_intrinsic_state(bridged.get(), 0), 1.0);  // CH3 plus the bridging hydrogen
+    EXPECT_EQ(estate_intrinsic_state(bridged.get(), 2), 5.0);
+    EXPECT_EQ(c[0], (1.0 - 5.0) / 9 + 1.0);
+    EXPECT_EQ(c[2], (5.0 - 1.0) / 9 + 5.0);
 }
 
 TEST_F(EStateSums, AtomsBeyondNinetyNineBondsAddNothing) {
@@ -184,13 +193,7 @@ TEST_F(EStateSums, NullPointersAreRefused) {
     test_support::molecule_ptr mol = parse_expecting_success("CCO");
     EXPECT_EQ(estate_sum_compute_all(mol.get(), nullptr), -1);
     EXPECT_EQ(estate_sum_compute_all(mol.get(), values), ESTATE_SUM_VALUES);
-    descriptor_value_t value{};
-    for (const std::string &name : names()) {
-        const descriptor_def_t *def = descriptor_get(name.c_str());
-        ASSERT_NE(def, nullptr);
-        EXPECT_EQ(def->compute(nullptr, &value), -1);
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1);
-    }
+    expect_null_pointers_refused(names());
 }
 
 TEST_F(EStateSums, VarianceNeverBelowZeroOverTheDataSets) {

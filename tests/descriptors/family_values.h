@@ -45,6 +45,20 @@ inline std::vector<uint64_t> fresh_thread_bits(const std::string &smiles, const 
     return bits;
 }
 
+// Every named compute function refuses a null molecule or value and writes nothing.
+inline void expect_null_pointers_refused(const std::vector<std::string> &names) {
+    test_support::molecule_ptr mol = test_support::parse_expecting_success("CCO");
+    descriptor_value_t value{};
+    value.d = 5.0;
+    for (const std::string &name : names) {
+        const descriptor_def_t *def = descriptor_get(name.c_str());
+        ASSERT_NE(def, nullptr) << name;
+        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
+        EXPECT_EQ(def->compute(mol.get(), nullptr), -1) << name;
+    }
+    EXPECT_EQ(value.d, 5.0);
+}
+
 // `first` is computed and freed, then `second` is parsed (the allocator
 // tends to hand it the freed address) and must get its own values; then two
 // threads alternate between their own molecules many times over.

@@ -135,16 +135,7 @@ TEST(VsaIntrinsicState, ValenceTermsHydrogensAndShells) {
     }
 }
 
-TEST_F(Vsa, NullPointersAreRefused) {
-    test_support::molecule_ptr mol = parse_expecting_success("CCO");
-    descriptor_value_t value{};
-    for (const std::string &name : names()) {
-        const descriptor_def_t *def = descriptor_get(name.c_str());
-        ASSERT_NE(def, nullptr);
-        EXPECT_EQ(def->compute(nullptr, &value), -1);
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1);
-    }
-}
+TEST_F(Vsa, NullPointersAreRefused) { expect_null_pointers_refused(names()); }
 
 TEST_F(Vsa, DataSetsLeaveUnreachedBinsEmptyAndGroupsAgree) {
     const char *never_reached[] = {"SlogP_VSA7", "SlogP_VSA11", "SMR_VSA4",  "SMR_VSA6",   "SMR_VSA7",

@@ -15,6 +15,7 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
+#include "descriptors/physchem/block_family.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "descriptors/registry/registry.h"
@@ -360,18 +361,8 @@ int fill_cpsa_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-template <int Slot>
-int compute_cpsa(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    auto &block = scratch_block()->cpsa_values;
-    refresh_result_block(block, mol, fill_cpsa_values);  // nothing here can fail
-    value->d = block.values[Slot].d;
-    return 0;
-}
-
-constexpr auto cpsa_compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_cpsa<Slot>...};
-}(std::make_integer_sequence<int, CPSA_VALUE_COUNT>{});
+constexpr auto cpsa_compute_functions =
+    block_compute_functions<&thread_scratch::cpsa_values, fill_cpsa_values, CPSA_VALUE_COUNT>();
 
 }  // namespace
 
@@ -389,13 +380,6 @@ void ionization_affinity_surface_accumulate(const molecule_t *mol, property_pair
 
 void register_cpsa_descriptors() {
     for (int k = 0; k < CPSA_VALUE_COUNT; ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, cpsa_rows[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, cpsa_rows[k].description, sizeof def.description - 1);
-        def.category = 4;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = cpsa_compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
+        register_double_descriptor(cpsa_rows[k].name, cpsa_rows[k].description, 4, cpsa_compute_functions[k]);
     }
 }

@@ -20,6 +20,7 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
+#include "descriptors/physchem/block_family.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/registry/registry.h"
@@ -408,30 +409,13 @@ int fill_estate_sum_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-template <int Slot>
-int compute_estate_sum(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    auto &block = scratch_block()->estate_sum_values;
-    refresh_result_block(block, mol, fill_estate_sum_values);  // nothing here can fail
-    value->d = block.values[Slot].d;
-    return 0;
-}
-
-constexpr auto estate_compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_estate_sum<Slot>...};
-}(std::make_integer_sequence<int, ESTATE_SUM_VALUES>{});
+constexpr auto estate_compute_functions =
+    block_compute_functions<&thread_scratch::estate_sum_values, fill_estate_sum_values, ESTATE_SUM_VALUES>();
 
 }  // namespace
 
 void register_estate_sum_descriptors() {
     for (int k = 0; k < ESTATE_SUM_VALUES; ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, estate_rows[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, estate_rows[k].description, sizeof def.description - 1);
-        def.category = 3;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = estate_compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
+        register_double_descriptor(estate_rows[k].name, estate_rows[k].description, 3, estate_compute_functions[k]);
     }
 }

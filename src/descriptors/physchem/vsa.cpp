@@ -15,6 +15,7 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
+#include "descriptors/physchem/block_family.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "descriptors/registry/registry.h"
@@ -196,18 +197,8 @@ int fill_vsa_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-template <int Slot>
-int compute_vsa(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
-    auto &block = scratch_block()->vsa_values;
-    refresh_result_block(block, mol, fill_vsa_values);  // nothing here can fail
-    value->d = block.values[Slot].d;
-    return 0;
-}
-
-constexpr auto vsa_compute_functions = []<int... Slot>(std::integer_sequence<int, Slot...>) {
-    return std::array<descriptor_compute_fn, sizeof...(Slot)>{compute_vsa<Slot>...};
-}(std::make_integer_sequence<int, VSA_VALUE_COUNT>{});
+constexpr auto vsa_compute_functions =
+    block_compute_functions<&thread_scratch::vsa_values, fill_vsa_values, VSA_VALUE_COUNT>();
 
 }  // namespace
 
@@ -224,13 +215,6 @@ void estate_vsa_bins(const molecule_t *mol, std::array<double, ESTATE_VSA_BINS> 
 
 void register_vsa_descriptors() {
     for (int k = 0; k < VSA_VALUE_COUNT; ++k) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, vsa_rows[k].name, sizeof def.name - 1);
-        std::strncpy(def.description, vsa_rows[k].description, sizeof def.description - 1);
-        def.category = 4;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = vsa_compute_functions[k];
-        descriptor_register(&def);  // a refused name is dropped by design
+        register_double_descriptor(vsa_rows[k].name, vsa_rows[k].description, 4, vsa_compute_functions[k]);
     }
 }
