@@ -57,18 +57,26 @@ constexpr std::array<int32_t, ESTATE_ELEMENT_ROWS> estate_valence_electrons =
 constexpr std::array<int32_t, ESTATE_ELEMENT_ROWS> estate_principal_quantum_number =
     shell_column<&shell_row::quantum_number>(DEFAULT_QUANTUM_NUMBER);
 
-double estate_intrinsic_state(const molecule_t *mol, int32_t atom_index) {
-    const atom_t &atom = mol->atoms[atom_index];
-    if (atom.element == ELEMENT_H) return 0.0;
-    const bool tabled = atom.element >= 0 && atom.element < ESTATE_ELEMENT_ROWS;
-    const int32_t valence = tabled ? estate_valence_electrons[atom.element] : DEFAULT_VALENCE_ELECTRONS;
-    const int32_t quantum = tabled ? estate_principal_quantum_number[atom.element] : DEFAULT_QUANTUM_NUMBER;
+namespace {
+
+// Intrinsic state of a heavy atom from its element, total hydrogens and heavy degree.
+double intrinsic_state_of(int32_t element, int64_t hydrogens, int heavy_degree) {
+    const bool tabled = element >= 0 && element < ESTATE_ELEMENT_ROWS;
+    const int32_t valence = tabled ? estate_valence_electrons[element] : DEFAULT_VALENCE_ELECTRONS;
+    const int32_t quantum = tabled ? estate_principal_quantum_number[element] : DEFAULT_QUANTUM_NUMBER;
     // Zv - H in 64 bits: a bracket may carry up to INT32_MAX hydrogens.
-    const int64_t valence_less_hydrogens = valence - total_hydrogens(mol, &atom);
-    int heavy_degree = count_heavy_neighbors(mol, &atom);
+    const int64_t valence_less_hydrogens = valence - hydrogens;
     if (heavy_degree == 0) heavy_degree = 1;
     const double ratio = 2.0 / quantum;
     return (ratio * ratio * static_cast<double>(valence_less_hydrogens)) / heavy_degree + 1.0;
+}
+
+}  // namespace
+
+double estate_intrinsic_state(const molecule_t *mol, int32_t atom_index) {
+    const atom_t &atom = mol->atoms[atom_index];
+    if (atom.element == ELEMENT_H) return 0.0;
+    return intrinsic_state_of(atom.element, total_hydrogens(mol, &atom), count_heavy_neighbors(mol, &atom));
 }
 
 namespace {
@@ -78,12 +86,14 @@ namespace {
 // heavy atom.  Both give the same distances.
 constexpr int32_t WORD_SEARCH_MAX_ATOMS = 64;
 
-// What the searches share: the intrinsic states and the heavy atoms in atom order.
+// What the searches share: the intrinsic states, the total hydrogens and
+// the heavy atoms in atom order, from one walk over each atom's neighbours.
 struct estate_search {
     const molecule_t *mol;
     int32_t atom_count;
     int32_t heavy_count;
     double intrinsic[ESTATE_SUM_MAX_ATOMS];
+    int64_t hydrogens[ESTATE_SUM_MAX_ATOMS];
     int32_t heavy_atoms[ESTATE_SUM_MAX_ATOMS];
 };
 
@@ -97,11 +107,12 @@ double perturbation_term(double own, double other, int32_t d) {
 static_assert(WORD_SEARCH_MAX_ATOMS - 1 <= ESTATE_MAX_DISTANCE);
 
 // Up to 64 atoms the sets of atoms within reach grow for all atoms at
-// once, one bond per round; the pairs of heavy atoms that a round first
-// joins are at that distance, and each pair's term is formed once: the
-// term of j on i is the negated term of i on j, exactly.  The terms of each
-// atom are then added in atom order.  Terms of pairs that are not counted
-// stay +0, and adding a zero never changes a sum that starts at +0.
+// once, one bond per round, and the distance from v to j is the number of
+// rounds at which j was not yet within reach of v.  Each pair's term is
+// formed once: the term of j on i is the negated term of i on j, exactly.
+// The terms of each atom are then added in atom order.  Terms of pairs that
+// are not counted stay +0, and adding a zero never changes a sum that
+// starts at +0.
 struct word_graph {
     int32_t atom_count;
     int32_t padded;  // atom_count rounded up to a multiple of four
@@ -112,17 +123,32 @@ struct word_graph {
     uint64_t later_heavy[WORD_SEARCH_MAX_ATOMS];
 };
 
+// Byte k of spread_bits[b] is bit k of b: the round counts of eight atoms
+// are added at once, one byte each (at most 65 rounds, so no byte overflows).
+constexpr std::array<uint64_t, 256> spread_bits = [] {
+    std::array<uint64_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k) table[b] |= static_cast<uint64_t>((b >> k) & 1) << (8 * k);
+    return table;
+}();
+
 // Fills terms[j * padded + i] (zero on entry) with the term of heavy atom j
 // in the index of heavy atom i.  Slots: neighbour slots read per atom.
 template <int Slots>
 void fill_terms(const word_graph &graph, const double *intrinsic, double *terms) {
     const int32_t n = graph.atom_count;
+    const int32_t words = (n + 7) / 8;
     uint64_t within[WORD_SEARCH_MAX_ATOMS];
     uint64_t grown[WORD_SEARCH_MAX_ATOMS];
+    // Byte j of row v: rounds at which heavy atom j (after v) was out of v's reach.
+    uint64_t rounds_apart[WORD_SEARCH_MAX_ATOMS][WORD_SEARCH_MAX_ATOMS / 8] = {};
     for (int32_t v = 0; v < n; ++v) within[v] = uint64_t{1} << v;
-    for (int32_t d = 1;; ++d) {
+    for (;;) {
         uint64_t changed = 0;
         for (int32_t v = 0; v < n; ++v) {
+            const uint64_t outside = ~within[v] & graph.later_heavy[v];
+            for (int32_t w = v / 8; w < words; ++w)
+                rounds_apart[v][w] += spread_bits[(outside >> (8 * w)) & 0xFF];
             uint64_t reach = within[v];
             const uint8_t *slot = graph.neighbours[v];
             [&]<int... K>(std::integer_sequence<int, K...>) {
@@ -130,15 +156,18 @@ void fill_terms(const word_graph &graph, const double *intrinsic, double *terms)
             }(std::make_integer_sequence<int, Slots>{});
             grown[v] = reach;
             changed |= reach ^ within[v];
-            for (uint64_t rest = reach & ~within[v] & graph.later_heavy[v]; rest != 0; rest &= rest - 1) {
-                const int32_t j = std::countr_zero(rest);
-                const double term = perturbation_term(intrinsic[v], intrinsic[j], d);
-                terms[j * graph.padded + v] = term;
-                terms[v * graph.padded + j] = -term;
-            }
         }
-        if (changed == 0) return;
+        if (changed == 0) break;
         for (int32_t v = 0; v < n; ++v) within[v] = grown[v];
+    }
+    for (int32_t v = 0; v < n; ++v) {
+        for (uint64_t rest = within[v] & graph.later_heavy[v]; rest != 0; rest &= rest - 1) {
+            const int32_t j = std::countr_zero(rest);
+            const int32_t d = static_cast<int32_t>((rounds_apart[v][j / 8] >> (8 * (j % 8))) & 0xFF);
+            const double term = perturbation_term(intrinsic[v], intrinsic[j], d);
+            terms[j * graph.padded + v] = term;
+            terms[v * graph.padded + j] = -term;
+        }
     }
 }
 
@@ -225,23 +254,44 @@ void queue_search_indices(estate_search &search, double *indices) {
     }
 }
 
-}  // namespace
-
-void estate_indices(const molecule_t *mol, double *indices) {
-    estate_search search;
+// Fills `search` for `mol` (1 to ESTATE_SUM_MAX_ATOMS atoms) and the index of every atom.
+void search_indices(const molecule_t *mol, estate_search &search, double *indices) {
     search.mol = mol;
     search.atom_count = mol->atom_count;
     search.heavy_count = 0;
     for (int32_t i = 0; i < search.atom_count; ++i) {
-        search.intrinsic[i] = estate_intrinsic_state(mol, i);
+        const atom_t &atom = mol->atoms[i];
+        int64_t hydrogens = atom.h_count;
+        int heavy_degree = 0;
+        const int32_t listed = listed_degree(atom);
+        for (int k = 0; k < listed; ++k) {
+            if (mol->atoms[atom.neighbors[k]].element == ELEMENT_H) {
+                ++hydrogens;
+            } else {
+                ++heavy_degree;
+            }
+        }
+        search.hydrogens[i] = hydrogens;
         indices[i] = 0.0;
-        if (mol->atoms[i].element != ELEMENT_H) search.heavy_atoms[search.heavy_count++] = i;
+        if (atom.element == ELEMENT_H) {
+            search.intrinsic[i] = 0.0;
+        } else {
+            search.intrinsic[i] = intrinsic_state_of(atom.element, hydrogens, heavy_degree);
+            search.heavy_atoms[search.heavy_count++] = i;
+        }
     }
     if (search.atom_count <= WORD_SEARCH_MAX_ATOMS) {
         word_search_indices(search, indices);
     } else {
         queue_search_indices(search, indices);
     }
+}
+
+}  // namespace
+
+void estate_indices(const molecule_t *mol, double *indices) {
+    estate_search search;
+    search_indices(mol, search, indices);
 }
 
 namespace {
@@ -268,7 +318,8 @@ int estate_sum_compute_all(const molecule_t *mol, double *values) {
     if (n <= 0 || n > ESTATE_SUM_MAX_ATOMS) return ESTATE_SUM_VALUES;
 
     double indices[ESTATE_SUM_MAX_ATOMS];
-    estate_indices(mol, indices);
+    estate_search search;
+    search_indices(mol, search, indices);
 
     int32_t heavy = 0, carbons = 0, nitrogens = 0, oxygens = 0, sulfurs = 0;
     double sum_all = 0.0, sum_of_squares = 0.0, abs_sum = 0.0;
@@ -319,7 +370,7 @@ int estate_sum_compute_all(const molecule_t *mol, double *values) {
     for (int32_t i = 0; i < n; ++i) {
         const atom_t &atom = mol->atoms[i];
         if (atom.element != ELEMENT_N && atom.element != ELEMENT_O && atom.element != ELEMENT_S) continue;
-        const int64_t hydrogens = total_hydrogens(mol, &atom);
+        const int64_t hydrogens = search.hydrogens[i];
         hydrogens_on_hetero += hydrogens;
         values[H_HET] += static_cast<double>(hydrogens) * indices[i] * 0.3;
     }
