@@ -64,9 +64,9 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
-    result_block<47> vsa_values;         // physchem/vsa.cpp
-    result_block<32> estate_sum_values;  // physchem/estate_sums.cpp
-    result_block<70> cpsa_values;        // physchem/cpsa.cpp
+    result_block<47> vsa;
+    result_block<32> estate_sums;
+    result_block<70> cpsa;
 };
 
 // The calling thread's block (zero when the thread first touches it).

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/descriptor_values.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/family_values.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "test_support.h"
@@ -23,16 +25,16 @@ const double phosphorus_area = cpsa_atom_sphere_area(15);
 class Cpsa : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { descriptors_init(); }
-    static std::vector<std::string> names() { return family_names("CPSA_1", 70, 4); }
+    static std::vector<const char *> names() { return family_names("CPSA_1", 70, 4); }
 };
 
 TEST_F(Cpsa, RegistersSeventyNamesInOneRun) {
-    const std::vector<std::string> all = names();
+    const std::vector<const char *> all = names();
     ASSERT_EQ(all.size(), 70u);
-    EXPECT_EQ(all[14], "HBSA_1");
-    EXPECT_EQ(all[28], "LPSA_1");
-    EXPECT_EQ(all[42], "PSA_Pol1");
-    EXPECT_EQ(all[69], "PSA_EA7");
+    EXPECT_STREQ(all[14], "HBSA_1");
+    EXPECT_STREQ(all[28], "LPSA_1");
+    EXPECT_STREQ(all[42], "PSA_Pol1");
+    EXPECT_STREQ(all[69], "PSA_EA7");
 }
 
 struct expected_value {
@@ -120,7 +122,7 @@ TEST_F(Cpsa, WorkedExamples) {
         test_support::molecule_ptr mol = parse_expecting_success(example.smiles);
         ASSERT_NE(mol, nullptr);
         for (const expected_value &expected : example.values) {
-            EXPECT_EQ(double_value(mol.get(), expected.name), expected.value) << example.smiles << " " << expected.name;
+            EXPECT_EQ(value_of(mol.get(), expected.name), expected.value) << example.smiles << " " << expected.name;
         }
     }
 }
@@ -129,38 +131,34 @@ TEST_F(Cpsa, VariancesAreUnweightedOverTheVisitedAtoms) {
     test_support::molecule_ptr mol = parse_expecting_success("CO");
     ASSERT_NE(mol, nullptr);
     auto variance = [](double x, double y) { return (x * x + y * y) / 2 - ((x + y) / 2) * ((x + y) / 2); };
-    EXPECT_NEAR(double_value(mol.get(), "PSA_Pol6"), variance(1.76, 0.802), 1e-12);
-    EXPECT_NEAR(double_value(mol.get(), "PSA_EN6"), variance(2.55, 3.44), 1e-12);
-    EXPECT_NEAR(double_value(mol.get(), "PSA_IP6"), variance(11.26, 13.62), 1e-12);
-    EXPECT_NEAR(double_value(mol.get(), "PSA_EA7"), variance(1.26, 1.46), 1e-12);
-    EXPECT_NEAR(double_value(mol.get(), "PSA_EN5"),
+    EXPECT_NEAR(value_of(mol.get(), "PSA_Pol6"), variance(1.76, 0.802), 1e-12);
+    EXPECT_NEAR(value_of(mol.get(), "PSA_EN6"), variance(2.55, 3.44), 1e-12);
+    EXPECT_NEAR(value_of(mol.get(), "PSA_IP6"), variance(11.26, 13.62), 1e-12);
+    EXPECT_NEAR(value_of(mol.get(), "PSA_EA7"), variance(1.26, 1.46), 1e-12);
+    EXPECT_NEAR(value_of(mol.get(), "PSA_EN5"),
                 (2.55 * carbon_area + 3.44 * oxygen_area) / (carbon_area + oxygen_area), 1e-12);
 }
 
 TEST_F(Cpsa, NoHeavyAtomsGiveZerosAndNullPointersAreRefused) {
-    const std::vector<std::string> all = names();
+    const std::vector<const char *> all = names();
     for (const char *smiles : {"", "[H][H]", "[H]"}) {
         test_support::molecule_ptr mol = test_support::parse(smiles);
         ASSERT_NE(mol, nullptr) << smiles;
-        for (const std::string &name : all)
-            EXPECT_EQ(double_value(mol.get(), name.c_str()), 0.0) << smiles << " " << name;
+        for (const char *name : all)
+            EXPECT_EQ(value_of(mol.get(), name), 0.0) << smiles << " " << name;
     }
-    expect_null_pointers_refused(all);
+    test_support::molecule_ptr ethanol = parse_expecting_success("CCO");
+    expect_null_arguments_refused(ethanol.get(), all);
 }
 
 TEST_F(Cpsa, DataSetsKeepTheRulesUnreachableSumsAtZero) {
-    for (const std::string &smiles : test_support::data_set_smiles()) {
-        test_support::molecule_ptr mol = test_support::parse(smiles);
-        if (!mol) continue;
-        for (const char *name : {"CPSA_3", "CPSA_5", "CPSA_6", "HBSA_9"})
-            ASSERT_EQ(double_value(mol.get(), name), 0.0) << smiles << " " << name;
-        if (count_heavy_atoms(mol.get()) > 0) {
-            ASSERT_NEAR(double_value(mol.get(), "CPSA_9") + double_value(mol.get(), "CPSA_10"), 1.0, 1e-12) << smiles;
-        }
-        ASSERT_EQ(double_value(mol.get(), "LPSA_12"), double_value(mol.get(), "LPSA_2")) << smiles;
-        ASSERT_LE(double_value(mol.get(), "HBSA_7"), 0.0) << smiles;
-        ASSERT_LE(double_value(mol.get(), "HBSA_8"), 0.0) << smiles;
-    }
+    for_each_data_set_molecule([](const molecule_t *mol) {
+        for (const char *name : {"CPSA_3", "CPSA_5", "CPSA_6", "HBSA_9"}) ASSERT_EQ(value_of(mol, name), 0.0) << name;
+        if (count_heavy_atoms(mol) > 0) ASSERT_NEAR(value_of(mol, "CPSA_9") + value_of(mol, "CPSA_10"), 1.0, 1e-12);
+        ASSERT_EQ(value_of(mol, "LPSA_12"), value_of(mol, "LPSA_2"));
+        ASSERT_LE(value_of(mol, "HBSA_7"), 0.0);
+        ASSERT_LE(value_of(mol, "HBSA_8"), 0.0);
+    });
 }
 
 TEST_F(Cpsa, ResultBlockFollowsTheMolecule) {

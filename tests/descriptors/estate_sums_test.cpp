@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/descriptor_values.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/family_values.h"
 #include "test_support.h"
 
@@ -19,19 +21,19 @@ using test_support::parse_expecting_success;
 class EStateSums : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { descriptors_init(); }
-    static std::vector<std::string> names() { return family_names("EState_Sum_C", 32, 3); }
+    static std::vector<const char *> names() { return family_names("EState_Sum_C", 32, 3); }
     static std::map<std::string, double> values_of(const molecule_t *mol) {
         std::map<std::string, double> values;
-        for (const std::string &name : names()) values[name] = double_value(mol, name.c_str());
+        for (const char *name : names()) values[name] = value_of(mol, name);
         return values;
     }
 };
 
 TEST_F(EStateSums, RegistersThirtyTwoNamesInOneRun) {
-    const std::vector<std::string> all = names();
+    const std::vector<const char *> all = names();
     ASSERT_EQ(all.size(), 32u);
-    EXPECT_EQ(all[10], "EState_Sum_All");
-    EXPECT_EQ(all[31], "EState_MeanAbs");
+    EXPECT_STREQ(all[10], "EState_Sum_All");
+    EXPECT_STREQ(all[31], "EState_MeanAbs");
 }
 
 TEST_F(EStateSums, MethaneIsOneEverywhereButTheSpreads) {
@@ -122,8 +124,8 @@ TEST_F(EStateSums, ComponentsDoNotPerturbEachOther) {
     estate_indices(acetate.get(), acetate_indices);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(salt_indices[i], acetate_indices[i]) << i;
     EXPECT_EQ(salt_indices[4], 5.0);  // sodium alone: its intrinsic state
-    EXPECT_EQ(double_value(salt.get(), "EState_Sum_O"), double_value(acetate.get(), "EState_Sum_O"));
-    EXPECT_EQ(double_value(salt.get(), "EState_nHeavy"), 5.0);
+    EXPECT_EQ(value_of(salt.get(), "EState_Sum_O"), value_of(acetate.get(), "EState_Sum_O"));
+    EXPECT_EQ(value_of(salt.get(), "EState_nHeavy"), 5.0);
 }
 
 TEST_F(EStateSums, HydrogenAtomsCarryNoIndexButLieOnPaths) {
@@ -136,8 +138,8 @@ TEST_F(EStateSums, HydrogenAtomsCarryNoIndexButLieOnPaths) {
     EXPECT_EQ(b[0], 0.0);
     EXPECT_EQ(b[1], a[2]);
     EXPECT_NEAR(b[3], a[0], 1e-15);
-    EXPECT_EQ(double_value(explicit_h.get(), "EState_nHeavy"), 3.0);
-    EXPECT_EQ(double_value(explicit_h.get(), "EState_nH_Het"), 1.0);
+    EXPECT_EQ(value_of(explicit_h.get(), "EState_nHeavy"), 3.0);
+    EXPECT_EQ(value_of(explicit_h.get(), "EState_nH_Het"), 1.0);
 
     // A hydrogen atom written between two heavy atoms joins them at distance 2.
     test_support::molecule_ptr bridged = parse_expecting_success("C[H]O");
@@ -171,7 +173,7 @@ TEST_F(EStateSums, AtomLimitCountsHydrogenAtoms) {
     const std::string within = units.substr(0, units.size() - 5);  // one hydrogen atom fewer
     test_support::molecule_ptr under = parse_expecting_success(within);
     ASSERT_EQ(under->atom_count, 512);
-    EXPECT_EQ(double_value(under.get(), "EState_nHeavy"), 171.0);
+    EXPECT_EQ(value_of(under.get(), "EState_nHeavy"), 171.0);
 
     test_support::molecule_ptr empty(molecule_new(0, 0));
     for (const auto &[name, value] : values_of(empty.get())) EXPECT_EQ(value, 0.0) << name;
@@ -183,7 +185,7 @@ TEST_F(EStateSums, AtomLimitCountsHydrogenAtoms) {
 
 TEST_F(EStateSums, HugeHydrogenCountsAreCountedInSixtyFourBits) {
     test_support::molecule_ptr mol = parse_expecting_success("[NH2147483647][OH2147483647]");
-    EXPECT_EQ(double_value(mol.get(), "EState_nH_Het"), 2.0 * 2147483647);
+    EXPECT_EQ(value_of(mol.get(), "EState_nH_Het"), 2.0 * 2147483647);
     EXPECT_EQ(estate_intrinsic_state(mol.get(), 0), (5.0 - 2147483647) / 1 + 1);
 }
 
@@ -193,18 +195,16 @@ TEST_F(EStateSums, NullPointersAreRefused) {
     test_support::molecule_ptr mol = parse_expecting_success("CCO");
     EXPECT_EQ(estate_sum_compute_all(mol.get(), nullptr), -1);
     EXPECT_EQ(estate_sum_compute_all(mol.get(), values), ESTATE_SUM_VALUES);
-    expect_null_pointers_refused(names());
+    expect_null_arguments_refused(mol.get(), names());
 }
 
 TEST_F(EStateSums, VarianceNeverBelowZeroOverTheDataSets) {
-    for (const std::string &smiles : test_support::data_set_smiles()) {
-        test_support::molecule_ptr mol = test_support::parse(smiles);
-        if (!mol) continue;
+    for_each_data_set_molecule([](const molecule_t *mol) {
         double values[ESTATE_SUM_VALUES];
-        ASSERT_EQ(estate_sum_compute_all(mol.get(), values), ESTATE_SUM_VALUES);
-        ASSERT_GE(values[14], 0.0) << smiles;
-        ASSERT_TRUE(std::isfinite(values[28])) << smiles;
-    }
+        ASSERT_EQ(estate_sum_compute_all(mol, values), ESTATE_SUM_VALUES);
+        ASSERT_GE(values[14], 0.0);              // EState_Var
+        ASSERT_TRUE(std::isfinite(values[28]));  // EState_Skew
+    });
 }
 
 // Small molecules search by 64-bit neighbour sets, larger ones by a queue:

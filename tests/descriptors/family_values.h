@@ -1,5 +1,5 @@
-// Reading a descriptor family's values by name, and the checks that every
-// family with a per-thread result block must pass: a block serves only the
+// A family's names in registry order, and the checks that every family with
+// a per-thread result block must pass: a block serves only the
 // molecule it was computed from (also when a new molecule takes a freed
 // molecule's address), and each thread keeps its own block.
 #pragma once
@@ -15,19 +15,12 @@
 #include "test_support.h"
 #include "zaret.h"
 
-// The double value of `name` for `mol`; a failed computation fails the test.
-inline double double_value(const molecule_t *mol, const char *name) {
-    descriptor_value_t value{};
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return value.d;
-}
-
 // Raw bits of every named value of `mol`, computed through descriptor_compute.
-inline std::vector<uint64_t> value_bits(const molecule_t *mol, const std::vector<std::string> &names) {
+inline std::vector<uint64_t> value_bits(const molecule_t *mol, const std::vector<const char *> &names) {
     std::vector<uint64_t> bits;
-    for (const std::string &name : names) {
+    for (const char *name : names) {
         descriptor_value_t value{};
-        EXPECT_EQ(descriptor_compute(mol, name.c_str(), &value), 0) << name;
+        EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
         uint64_t raw = 0;
         std::memcpy(&raw, &value, sizeof raw);
         bits.push_back(raw);
@@ -36,7 +29,7 @@ inline std::vector<uint64_t> value_bits(const molecule_t *mol, const std::vector
 }
 
 // What a thread that has never computed anything gets for `smiles`.
-inline std::vector<uint64_t> fresh_thread_bits(const std::string &smiles, const std::vector<std::string> &names) {
+inline std::vector<uint64_t> fresh_thread_bits(const std::string &smiles, const std::vector<const char *> &names) {
     std::vector<uint64_t> bits;
     std::thread([&] {
         test_support::molecule_ptr mol = test_support::parse_expecting_success(smiles);
@@ -45,24 +38,10 @@ inline std::vector<uint64_t> fresh_thread_bits(const std::string &smiles, const 
     return bits;
 }
 
-// Every named compute function refuses a null molecule or value and writes nothing.
-inline void expect_null_pointers_refused(const std::vector<std::string> &names) {
-    test_support::molecule_ptr mol = test_support::parse_expecting_success("CCO");
-    descriptor_value_t value{};
-    value.d = 5.0;
-    for (const std::string &name : names) {
-        const descriptor_def_t *def = descriptor_get(name.c_str());
-        ASSERT_NE(def, nullptr) << name;
-        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
-        EXPECT_EQ(def->compute(mol.get(), nullptr), -1) << name;
-    }
-    EXPECT_EQ(value.d, 5.0);
-}
-
 // `first` is computed and freed, then `second` is parsed (the allocator
 // tends to hand it the freed address) and must get its own values; then two
 // threads alternate between their own molecules many times over.
-inline void expect_result_blocks_follow_the_molecule(const std::vector<std::string> &names, const std::string &first,
+inline void expect_result_blocks_follow_the_molecule(const std::vector<const char *> &names, const std::string &first,
                                                      const std::string &second) {
     const std::vector<uint64_t> first_expected = fresh_thread_bits(first, names);
     const std::vector<uint64_t> second_expected = fresh_thread_bits(second, names);
@@ -90,9 +69,10 @@ inline void expect_result_blocks_follow_the_molecule(const std::vector<std::stri
 
 // The names of the `count` records that follow `first_name`'s record (itself
 // included) in registry order: a family registers its names in one run.
-// Each must have `category` and the double value type.
-inline std::vector<std::string> family_names(const char *first_name, int count, int category) {
-    std::vector<std::string> names;
+// Each must have `category` and the double value type.  The texts are the
+// registry's own.
+inline std::vector<const char *> family_names(const char *first_name, int count, int category) {
+    std::vector<const char *> names;
     std::vector<const descriptor_def_t *> defs(static_cast<size_t>(descriptor_count()));
     const int registered = descriptor_get_all(defs.data(), static_cast<int>(defs.size()));
     int first = 0;
@@ -100,7 +80,7 @@ inline std::vector<std::string> family_names(const char *first_name, int count, 
     for (int r = first; r < registered && r < first + count; ++r) {
         EXPECT_EQ(defs[r]->category, category) << defs[r]->name;
         EXPECT_EQ(defs[r]->value_type, DESC_VALUE_DOUBLE) << defs[r]->name;
-        names.emplace_back(defs[r]->name);
+        names.push_back(defs[r]->name);
     }
     EXPECT_EQ(static_cast<int>(names.size()), count) << first_name;
     return names;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/descriptor_values.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/family_values.h"
 #include "descriptors/physchem/surface_rules.h"
 #include "test_support.h"
@@ -22,16 +24,16 @@ const double oxygen = vsa_atom_sphere_area(8);
 class Vsa : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { descriptors_init(); }
-    static std::vector<std::string> names() { return family_names("SlogP_VSA1", 47, 4); }
+    static std::vector<const char *> names() { return family_names("SlogP_VSA1", 47, 4); }
 };
 
 TEST_F(Vsa, RegistersFortySevenNamesInOneRun) {
-    const std::vector<std::string> all = names();
+    const std::vector<const char *> all = names();
     ASSERT_EQ(all.size(), 47u);
-    EXPECT_EQ(all[12], "SMR_VSA1");
-    EXPECT_EQ(all[22], "PEOE_VSA1");
-    EXPECT_EQ(all[36], "EState_VSA1");
-    EXPECT_EQ(all[46], "EState_VSA11");
+    EXPECT_STREQ(all[12], "SMR_VSA1");
+    EXPECT_STREQ(all[22], "PEOE_VSA1");
+    EXPECT_STREQ(all[36], "EState_VSA1");
+    EXPECT_STREQ(all[46], "EState_VSA11");
 }
 
 struct binned_example {
@@ -75,10 +77,10 @@ TEST_F(Vsa, EveryHeavyAtomLandsInOneBinOfEachGroup) {
     for (const binned_example &example : examples) {
         test_support::molecule_ptr mol = parse_expecting_success(example.smiles);
         ASSERT_NE(mol, nullptr);
-        for (const std::string &name : names()) {
+        for (const char *name : names()) {
             const auto found = example.nonzero.find(name);
             const double expected = found == example.nonzero.end() ? 0.0 : found->second;
-            EXPECT_EQ(double_value(mol.get(), name.c_str()), expected) << example.smiles << " " << name;
+            EXPECT_EQ(value_of(mol.get(), name), expected) << example.smiles << " " << name;
         }
     }
 }
@@ -103,9 +105,9 @@ TEST_F(Vsa, HalogensPhosphorusAndSulfurLandWhereTheirRulesSay) {
         ASSERT_NE(mol, nullptr);
         double area = 0.0;
         for (int32_t i = 0; i < mol->atom_count; ++i) area += vsa_atom_sphere_area(c.element);
-        EXPECT_EQ(double_value(mol.get(), c.slogp), area) << c.smiles;
-        EXPECT_EQ(double_value(mol.get(), c.smr), area) << c.smiles;
-        EXPECT_EQ(double_value(mol.get(), c.peoe), area) << c.smiles;
+        EXPECT_EQ(value_of(mol.get(), c.slogp), area) << c.smiles;
+        EXPECT_EQ(value_of(mol.get(), c.smr), area) << c.smiles;
+        EXPECT_EQ(value_of(mol.get(), c.peoe), area) << c.smiles;
     }
 }
 
@@ -135,27 +137,28 @@ TEST(VsaIntrinsicState, ValenceTermsHydrogensAndShells) {
     }
 }
 
-TEST_F(Vsa, NullPointersAreRefused) { expect_null_pointers_refused(names()); }
+TEST_F(Vsa, NullPointersAreRefused) {
+    test_support::molecule_ptr ethanol = parse_expecting_success("CCO");
+    expect_null_arguments_refused(ethanol.get(), names());
+}
 
 TEST_F(Vsa, DataSetsLeaveUnreachedBinsEmptyAndGroupsAgree) {
     const char *never_reached[] = {"SlogP_VSA7", "SlogP_VSA11", "SMR_VSA4",  "SMR_VSA6",   "SMR_VSA7",
                                    "SMR_VSA8",   "SMR_VSA9",    "PEOE_VSA1", "PEOE_VSA2",  "PEOE_VSA9",
                                    "PEOE_VSA10", "PEOE_VSA12",  "PEOE_VSA13", "PEOE_VSA14"};
-    const std::vector<std::string> all = names();
-    for (const std::string &smiles : test_support::data_set_smiles()) {
-        test_support::molecule_ptr mol = test_support::parse(smiles);
-        if (!mol) continue;
-        for (const char *name : never_reached) ASSERT_EQ(double_value(mol.get(), name), 0.0) << smiles << " " << name;
+    const std::vector<const char *> all = names();
+    for_each_data_set_molecule([&](const molecule_t *mol) {
+        for (const char *name : never_reached) ASSERT_EQ(value_of(mol, name), 0.0) << name;
         double totals[4] = {0, 0, 0, 0};
         for (size_t k = 0; k < all.size(); ++k) {
             const int group = k < 12 ? 0 : (k < 22 ? 1 : (k < 36 ? 2 : 3));
-            totals[group] += double_value(mol.get(), all[k].c_str());
+            totals[group] += value_of(mol, all[k]);
         }
         double heavy_area = 0.0;
         for (int32_t i = 0; i < mol->atom_count; ++i)
             if (mol->atoms[i].element != 1) heavy_area += vsa_atom_sphere_area(mol->atoms[i].element);
-        for (double total : totals) ASSERT_NEAR(total, heavy_area, 1e-9) << smiles;
-    }
+        for (double total : totals) ASSERT_NEAR(total, heavy_area, 1e-9);
+    });
 }
 
 TEST_F(Vsa, ResultBlockFollowsTheMolecule) {

@@ -15,10 +15,9 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
-#include "descriptors/physchem/block_family.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -353,7 +352,7 @@ constexpr cpsa_row cpsa_rows[] = {
 
 constexpr int CPSA_VALUE_COUNT = static_cast<int>(std::size(cpsa_rows));
 static_assert(CPSA_VALUE_COUNT == 70);
-static_assert(std::is_same_v<decltype(thread_scratch::cpsa_values), result_block<CPSA_VALUE_COUNT>>);
+static_assert(std::is_same_v<decltype(thread_scratch::cpsa), result_block<CPSA_VALUE_COUNT>>);
 
 int fill_cpsa_values(const molecule_t *mol, descriptor_value_t *values) {
     const cpsa_sums sums = accumulate_all(mol);
@@ -361,8 +360,19 @@ int fill_cpsa_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-constexpr auto cpsa_compute_functions =
-    block_compute_functions<&thread_scratch::cpsa_values, fill_cpsa_values, CPSA_VALUE_COUNT>();
+// The calling thread's block, holding this molecule's values.
+const descriptor_value_t *cpsa_refresh(const molecule_t *mol, int *status) {
+    result_block<CPSA_VALUE_COUNT> &block = scratch_block()->cpsa;
+    *status = refresh_result_block(block, mol, fill_cpsa_values);
+    return *status == 0 ? block.values : nullptr;
+}
+
+// The rows in registration order, each reading its slot of the block.
+constexpr auto family = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<family_row, sizeof...(Slot)>{family_row{cpsa_rows[Slot].name, cpsa_rows[Slot].description, 4,
+                                                              DESC_VALUE_DOUBLE,
+                                                              compute_from_block<cpsa_refresh, Slot>}...};
+}(std::make_integer_sequence<int, CPSA_VALUE_COUNT>{});
 
 }  // namespace
 
@@ -378,8 +388,4 @@ void ionization_affinity_surface_accumulate(const molecule_t *mol, property_pair
     *sums = accumulate_all(mol).ionization_affinity;
 }
 
-void register_cpsa_descriptors() {
-    for (int k = 0; k < CPSA_VALUE_COUNT; ++k) {
-        register_double_descriptor(cpsa_rows[k].name, cpsa_rows[k].description, 4, cpsa_compute_functions[k]);
-    }
-}
+void register_cpsa_descriptors() { register_family_rows(family); }

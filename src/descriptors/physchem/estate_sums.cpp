@@ -20,10 +20,9 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
-#include "descriptors/physchem/block_family.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -451,7 +450,7 @@ constexpr estate_row estate_rows[] = {
 };
 
 static_assert(std::size(estate_rows) == ESTATE_SUM_VALUES);
-static_assert(std::is_same_v<decltype(thread_scratch::estate_sum_values), result_block<ESTATE_SUM_VALUES>>);
+static_assert(std::is_same_v<decltype(thread_scratch::estate_sums), result_block<ESTATE_SUM_VALUES>>);
 
 int fill_estate_sum_values(const molecule_t *mol, descriptor_value_t *values) {
     double computed[ESTATE_SUM_VALUES];
@@ -460,13 +459,20 @@ int fill_estate_sum_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-constexpr auto estate_compute_functions =
-    block_compute_functions<&thread_scratch::estate_sum_values, fill_estate_sum_values, ESTATE_SUM_VALUES>();
+// The calling thread's block, holding this molecule's values.
+const descriptor_value_t *estate_sums_refresh(const molecule_t *mol, int *status) {
+    result_block<ESTATE_SUM_VALUES> &block = scratch_block()->estate_sums;
+    *status = refresh_result_block(block, mol, fill_estate_sum_values);
+    return *status == 0 ? block.values : nullptr;
+}
+
+// The rows in registration order, each reading its slot of the block.
+constexpr auto family = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<family_row, sizeof...(Slot)>{family_row{estate_rows[Slot].name, estate_rows[Slot].description, 3,
+                                                              DESC_VALUE_DOUBLE,
+                                                              compute_from_block<estate_sums_refresh, Slot>}...};
+}(std::make_integer_sequence<int, ESTATE_SUM_VALUES>{});
 
 }  // namespace
 
-void register_estate_sum_descriptors() {
-    for (int k = 0; k < ESTATE_SUM_VALUES; ++k) {
-        register_double_descriptor(estate_rows[k].name, estate_rows[k].description, 3, estate_compute_functions[k]);
-    }
-}
+void register_estate_sum_descriptors() { register_family_rows(family); }

@@ -15,10 +15,9 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
-#include "descriptors/physchem/block_family.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/surface_rules.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -182,7 +181,7 @@ constexpr vsa_row vsa_rows[] = {
 
 constexpr int VSA_VALUE_COUNT = static_cast<int>(std::size(vsa_rows));
 static_assert(VSA_VALUE_COUNT == SLOGP_VSA_BINS + SMR_VSA_BINS + PEOE_VSA_BINS + ESTATE_VSA_BINS);
-static_assert(std::is_same_v<decltype(thread_scratch::vsa_values), result_block<VSA_VALUE_COUNT>>);
+static_assert(std::is_same_v<decltype(thread_scratch::vsa), result_block<VSA_VALUE_COUNT>>);
 
 int fill_vsa_values(const molecule_t *mol, descriptor_value_t *values) {
     const vsa_bin_sums sums = bin_areas(mol);
@@ -197,8 +196,19 @@ int fill_vsa_values(const molecule_t *mol, descriptor_value_t *values) {
     return 0;
 }
 
-constexpr auto vsa_compute_functions =
-    block_compute_functions<&thread_scratch::vsa_values, fill_vsa_values, VSA_VALUE_COUNT>();
+// The calling thread's block, holding this molecule's values.
+const descriptor_value_t *vsa_refresh(const molecule_t *mol, int *status) {
+    result_block<VSA_VALUE_COUNT> &block = scratch_block()->vsa;
+    *status = refresh_result_block(block, mol, fill_vsa_values);
+    return *status == 0 ? block.values : nullptr;
+}
+
+// The rows in registration order, each reading its slot of the block.
+constexpr auto family = []<int... Slot>(std::integer_sequence<int, Slot...>) {
+    return std::array<family_row, sizeof...(Slot)>{family_row{vsa_rows[Slot].name, vsa_rows[Slot].description, 4,
+                                                              DESC_VALUE_DOUBLE,
+                                                              compute_from_block<vsa_refresh, Slot>}...};
+}(std::make_integer_sequence<int, VSA_VALUE_COUNT>{});
 
 }  // namespace
 
@@ -213,8 +223,4 @@ void estate_vsa_bins(const molecule_t *mol, std::array<double, ESTATE_VSA_BINS> 
     bins = bin_areas(mol).estate;
 }
 
-void register_vsa_descriptors() {
-    for (int k = 0; k < VSA_VALUE_COUNT; ++k) {
-        register_double_descriptor(vsa_rows[k].name, vsa_rows[k].description, 4, vsa_compute_functions[k]);
-    }
-}
+void register_vsa_descriptors() { register_family_rows(family); }
