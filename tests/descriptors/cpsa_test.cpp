@@ -154,7 +154,9 @@ TEST_F(Cpsa, NoHeavyAtomsGiveZerosAndNullPointersAreRefused) {
 TEST_F(Cpsa, DataSetsKeepTheRulesUnreachableSumsAtZero) {
     for_each_data_set_molecule([](const molecule_t *mol) {
         for (const char *name : {"CPSA_3", "CPSA_5", "CPSA_6", "HBSA_9"}) ASSERT_EQ(value_of(mol, name), 0.0) << name;
-        if (count_heavy_atoms(mol) > 0) ASSERT_NEAR(value_of(mol, "CPSA_9") + value_of(mol, "CPSA_10"), 1.0, 1e-12);
+        if (count_heavy_atoms(mol) > 0) {
+            ASSERT_NEAR(value_of(mol, "CPSA_9") + value_of(mol, "CPSA_10"), 1.0, 1e-12);
+        }
         ASSERT_EQ(value_of(mol, "LPSA_12"), value_of(mol, "LPSA_2"));
         ASSERT_LE(value_of(mol, "HBSA_7"), 0.0);
         ASSERT_LE(value_of(mol, "HBSA_8"), 0.0);
