@@ -78,6 +78,9 @@ struct thread_scratch {
     result_block<28> topological_indices;
     result_block<16> chi_kappa;
     result_block<64> aromatic_thread_cache;  // aromatic systems
+    result_block<47> vsa;
+    result_block<32> estate_sums;
+    result_block<70> cpsa;
 };
 
 // The calling thread's block (zero when the thread first touches it).
