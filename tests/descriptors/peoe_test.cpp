@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,52 @@ TEST(PeoeCharges, AboveOneThousandTwentyFourAtomsTheDeviationCharge) {
     auto swept = parse_expecting_success(std::string(1023, 'C') + "O");
     ASSERT_NE(swept, nullptr);
     EXPECT_LT(charges_of(swept.get()).back(), -0.2);
+}
+
+// The charge model written out step by step: chi = a0 + a1 q + a2 q^2,
+// d = chi_B - chi_A divided by the donor's a0 + a1 + a2, then damped by
+// 0.5^k.  The library folds the damping into the divisor; the charges must
+// not differ in a single bit.
+std::vector<double> charges_step_by_step(const molecule_t *mol) {
+    std::vector<double> q(static_cast<size_t>(mol->atom_count), 0.0);
+    auto chi = [&](int32_t atom) {
+        const std::array<double, 3> &p = peoe_parameters_of(mol->atoms[atom].element);
+        const double charge = q[static_cast<size_t>(atom)];
+        return p[0] + p[1] * charge + p[2] * (charge * charge);
+    };
+    auto divisor = [&](int32_t atom) {
+        const std::array<double, 3> &p = peoe_parameters_of(mol->atoms[atom].element);
+        return p[0] + p[1] + p[2];
+    };
+    double damping = 1.0;
+    for (int sweep = 0; sweep < 6; ++sweep) {
+        damping *= 0.5;
+        for (int32_t b = 0; b < mol->bond_count; ++b) {
+            const int32_t a = mol->bonds[b].atom_a, c = mol->bonds[b].atom_b;
+            double d = chi(c) - chi(a);
+            if (d > 0) {
+                d /= divisor(a);
+            } else {
+                d /= divisor(c);
+            }
+            d *= damping;
+            q[static_cast<size_t>(a)] += d;
+            q[static_cast<size_t>(c)] -= d;
+        }
+    }
+    return q;
+}
+
+TEST(PeoeCharges, EqualStepByStepSweepsToTheBitOverBothDataSets) {
+    const std::vector<std::string> smiles = test_support::data_set_smiles();
+    ASSERT_GT(smiles.size(), 1000u);
+    for (const std::string &s : smiles) {
+        auto mol = test_support::parse(s);
+        if (!mol || mol->atom_count > PEOE_SWEEP_ATOM_LIMIT) continue;
+        const std::vector<double> expected = charges_step_by_step(mol.get());
+        const std::vector<double> charges = charges_of(mol.get());
+        ASSERT_EQ(std::memcmp(charges.data(), expected.data(), charges.size() * sizeof(double)), 0) << s;
+    }
 }
 
 TEST(SimpleEState, WorkedExamples) {

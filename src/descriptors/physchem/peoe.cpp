@@ -18,6 +18,30 @@ void electronegativity_deviation_charges(const molecule_t *mol, double *charges)
     for (int32_t i = 0; i < n; ++i) charges[i] = (charge_electronegativity_of(mol->atoms[i].element) - mean) / 10.0;
 }
 
+// One transfer of sweep `sweep` (0 to 5) across one bond, damped by
+// 0.5^(sweep + 1).  The damping is folded into the divisor: a power of two
+// scales a quotient without rounding, so d / (s 2^k) is exactly (d / s) 0.5^k.
+inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], double *charges, int sweep) {
+    const double inverse_damping = static_cast<double>(2 << sweep);
+    const int32_t atom_a = bond.atom_a;
+    const int32_t atom_b = bond.atom_b;
+    const double *pa = parameters[atom_a];
+    const double *pb = parameters[atom_b];
+    const double qa = charges[atom_a];
+    const double qb = charges[atom_b];
+    const double chi_a = pa[0] + pa[1] * qa + pa[2] * (qa * qa);
+    const double chi_b = pb[0] + pb[1] * qb + pb[2] * (qb * qb);
+    const double difference = chi_b - chi_a;
+    // Charge flows toward the more electronegative end, scaled by the
+    // donor's electronegativity at charge +1.  The sign is as good as random,
+    // so the divisor is picked without a branch.
+    const double divisor_a = pa[3] * inverse_damping;
+    const double divisor_b = pb[3] * inverse_damping;
+    const double transfer = difference / (difference > 0.0 ? divisor_a : divisor_b);
+    charges[atom_a] = qa + transfer;
+    charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
+}
+
 }  // namespace
 
 void compute_peoe_charges(const molecule_t *mol, double *charges) {
@@ -38,29 +62,12 @@ void compute_peoe_charges(const molecule_t *mol, double *charges) {
         parameters[i][3] = p[0] + p[1] + p[2];
         charges[i] = 0.0;
     }
-    // Sequential updates in place: a bond sees the charges that earlier
-    // bonds of the same sweep have moved, so the bond order matters.  Every
-    // bond counts alike, whatever its type; there is no convergence test.
-    double damping = 1.0;
+    // Six sweeps over the bond list with updates in place: a bond sees the
+    // charges that earlier bonds of the same sweep have moved, so the bond
+    // order matters.  Every bond counts alike, whatever its type; there is no
+    // convergence test.
     for (int sweep = 0; sweep < PEOE_SWEEPS; ++sweep) {
-        damping *= 0.5;
-        for (int32_t b = 0; b < mol->bond_count; ++b) {
-            const int32_t atom_a = mol->bonds[b].atom_a;
-            const int32_t atom_b = mol->bonds[b].atom_b;
-            const double *pa = parameters[atom_a];
-            const double *pb = parameters[atom_b];
-            const double qa = charges[atom_a];
-            const double qb = charges[atom_b];
-            const double chi_a = pa[0] + pa[1] * qa + pa[2] * (qa * qa);
-            const double chi_b = pb[0] + pb[1] * qb + pb[2] * (qb * qb);
-            double transfer = chi_b - chi_a;
-            // Charge flows toward the more electronegative end, scaled by the
-            // donor's electronegativity at charge +1.
-            transfer = transfer > 0.0 ? transfer / pa[3] : transfer / pb[3];
-            transfer *= damping;
-            charges[atom_a] = qa + transfer;
-            charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
-        }
+        for (int32_t b = 0; b < mol->bond_count; ++b) transfer_charge(mol->bonds[b], parameters, charges, sweep);
     }
 }
 
