@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/double_family_checks.h"
 #include "descriptors/families.h"
 #include "descriptors/hand_built_molecule.h"
 #include "descriptors/registry/registry.h"
@@ -36,12 +37,6 @@ protected:
     static void SetUpTestSuite() { descriptors_init(); }
 };
 
-double value_of(const molecule_t *mol, const char *name) {
-    descriptor_value_t value;
-    value.d = -999.0;
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return value.d;
-}
 
 energy_profile profile_of(const molecule_t *mol) {
     energy_profile profile;
@@ -51,15 +46,7 @@ energy_profile profile_of(const molecule_t *mol) {
 }
 
 TEST_F(EnergyDescriptors, RegisteredInOrderAsCategoryFiveDoubles) {
-    const descriptor_def_t *first = descriptor_get(family_names[0]);
-    ASSERT_NE(first, nullptr);
-    for (int k = 0; k < FAMILY_SIZE; ++k) {
-        const descriptor_def_t *def = descriptor_get(family_names[k]);
-        ASSERT_NE(def, nullptr) << family_names[k];
-        EXPECT_EQ(def - first, k) << family_names[k];
-        EXPECT_EQ(def->category, 5);
-        EXPECT_EQ(def->value_type, DESC_VALUE_DOUBLE);
-    }
+    expect_registered_in_order(family_names, 5);
     EXPECT_STREQ(descriptor_get("HLB")->description, "Hydrophilic-lipophilic balance (20*polar/total)");
     EXPECT_STREQ(descriptor_get("FoldingPotential")->description, "Middle 50% / outer 25% atom ratio");
 }
@@ -70,16 +57,8 @@ TEST_F(EnergyDescriptors, MethanolToSixDecimals) {
         4.631069, 0.124688, -16.6, 1.0, 2.485823, 2.562, 0.89, 5.0, 32.355944, 9.986268,
         0.571189, 0.574290, 6.860549, 0.0, -0.287686, 0.0, 0.0, 0.0, 1.0, 1.0,
     };
-    auto mol = parse_expecting_success("CO");
-    ASSERT_NE(mol, nullptr);
-    for (int k = 0; k < FAMILY_SIZE; ++k) EXPECT_NEAR(value_of(mol.get(), family_names[k]), expected[k], 5e-7) << family_names[k];
+    expect_family_values("CO", family_names, expected, 5e-7);
 }
-
-struct named_value {
-    const char *smiles;
-    const char *name;
-    double expected;
-};
 
 TEST_F(EnergyDescriptors, WorkedExamples) {
     const std::vector<named_value> cases = {
@@ -108,11 +87,7 @@ TEST_F(EnergyDescriptors, WorkedExamples) {
         {"[Na]O", "HansenPolar", 0.89},
         {"[Na]O", "LinearCenterOfMass", 15.999 / (12.011 + 15.999)},
     };
-    for (const named_value &c : cases) {
-        auto mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr);
-        EXPECT_NEAR(value_of(mol.get(), c.name), c.expected, 5e-7) << c.smiles << " " << c.name;
-    }
+    expect_named_values(cases, 5e-7);
 }
 
 TEST_F(EnergyDescriptors, ProfileCounts) {
@@ -152,18 +127,18 @@ TEST_F(EnergyDescriptors, HydrogenAtomsAgainstImplicitHydrogens) {
     ASSERT_NE(written, nullptr);
     for (const char *name : {"PolarizabilityVolume", "MolarRefractivityEnergy", "TotalIonizationPotential",
                              "TotalElectronAffinity", "HLB", "DielectricSaturation"}) {
-        EXPECT_NEAR(value_of(written.get(), name), value_of(implicit.get(), name), 1e-9) << name;
+        EXPECT_NEAR(double_value_of(written.get(), name), double_value_of(implicit.get(), name), 1e-9) << name;
     }
-    EXPECT_NEAR(value_of(written.get(), "TerminalMassFraction"), (15.999 + 12.011) / (15.999 + 12.011 + 4 * 1.008), 1e-12);
-    EXPECT_NEAR(value_of(written.get(), "HansenDispersion"), 2.562, 1e-12);  // hydrogen atoms left out
-    EXPECT_NE(value_of(written.get(), "LinearCenterOfMass"), value_of(implicit.get(), "LinearCenterOfMass"));
+    EXPECT_NEAR(double_value_of(written.get(), "TerminalMassFraction"), (15.999 + 12.011) / (15.999 + 12.011 + 4 * 1.008), 1e-12);
+    EXPECT_NEAR(double_value_of(written.get(), "HansenDispersion"), 2.562, 1e-12);  // hydrogen atoms left out
+    EXPECT_NE(double_value_of(written.get(), "LinearCenterOfMass"), double_value_of(implicit.get(), "LinearCenterOfMass"));
 }
 
 TEST_F(EnergyDescriptors, MoleculeWithoutAtoms) {
     auto empty = hand_built_molecule({}, {});
     ASSERT_NE(empty, nullptr);
     for (const char *name : family_names) {
-        EXPECT_EQ(value_of(empty.get(), name), std::string(name) == "FoldingPotential" ? 1.0 : 0.0) << name;
+        EXPECT_EQ(double_value_of(empty.get(), name), std::string(name) == "FoldingPotential" ? 1.0 : 0.0) << name;
     }
 }
 
@@ -172,8 +147,8 @@ TEST_F(EnergyDescriptors, HugeHydrogenCountsGiveFiniteValues) {
     auto mol = parse_expecting_success("[CH2147483647][OH2147483647]");
     ASSERT_NE(mol, nullptr);
     EXPECT_EQ(profile_of(mol.get()).total_atoms, 2 + 2 * int64_t{2147483647});
-    for (const char *name : family_names) EXPECT_TRUE(std::isfinite(value_of(mol.get(), name))) << name;
-    EXPECT_GT(value_of(mol.get(), "RigidityPenalty"), -1.0);
+    for (const char *name : family_names) EXPECT_TRUE(std::isfinite(double_value_of(mol.get(), name))) << name;
+    EXPECT_GT(double_value_of(mol.get(), "RigidityPenalty"), -1.0);
 }
 
 TEST_F(EnergyDescriptors, KierFlexibilityOfLongChainsInDouble) {
@@ -181,36 +156,15 @@ TEST_F(EnergyDescriptors, KierFlexibilityOfLongChainsInDouble) {
     auto chain = parse_expecting_success(std::string(2000, 'C'));
     ASSERT_NE(chain, nullptr);
     const double expected = 2000.0 * (1999.0 * 1999.0 * 1998.0 * 1998.0) / ((0.8 * 1999.0) * (0.8 * 1999.0));
-    EXPECT_NEAR(value_of(chain.get(), "KierFlexibility") / expected, 1.0, 1e-12);
+    EXPECT_NEAR(double_value_of(chain.get(), "KierFlexibility") / expected, 1.0, 1e-12);
 }
 
-void expect_batch_matches(const molecule_t *mol, const std::string &label) {
-    descriptor_value_t batch[DESCRIPTOR_BATCH_SIZE];
-    std::memset(batch, 0x5A, sizeof batch);
-    ASSERT_EQ(energy_descriptors_compute_batch(mol, batch), FAMILY_SIZE) << label;
-    for (int k = 0; k < FAMILY_SIZE; ++k) {
-        descriptor_value_t single;
-        ASSERT_EQ(descriptor_compute(mol, family_names[k], &single), 0);
-        ASSERT_EQ(std::memcmp(&single.d, &batch[k].d, sizeof(double)), 0)
-            << label << " " << family_names[k] << ": " << single.d << " vs " << batch[k].d;
-    }
-    descriptor_value_t untouched;
-    std::memset(&untouched, 0x5A, sizeof untouched);
-    for (int k = FAMILY_SIZE; k < DESCRIPTOR_BATCH_SIZE; ++k) ASSERT_EQ(std::memcmp(&batch[k], &untouched, sizeof untouched), 0);
-}
 
 TEST_F(EnergyDescriptors, BatchEqualsComputeFunctionsOverBothDataSets) {
-    const std::vector<std::string> smiles = test_support::data_set_smiles();
-    ASSERT_GT(smiles.size(), 1000u);
-    for (const std::string &s : smiles) {
-        auto mol = test_support::parse(s);
-        if (!mol) continue;
-        expect_batch_matches(mol.get(), s);
-        if (HasFatalFailure()) return;
-    }
+    expect_batch_matches_over_data_sets(energy_descriptors_compute_batch, family_names);
     auto large = parse_expecting_success("OC(=O)" + std::string(3000, 'C') + "c1ccccc1[H]");
     ASSERT_NE(large, nullptr);
-    expect_batch_matches(large.get(), "3,000-carbon acid");
+    expect_double_batch_matches(energy_descriptors_compute_batch, family_names, large.get(), "3,000-carbon acid");
 }
 
 TEST_F(EnergyDescriptors, NullArguments) {

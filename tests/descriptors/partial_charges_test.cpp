@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptors/double_family_checks.h"
 #include "descriptors/families.h"
 #include "descriptors/hand_built_molecule.h"
 #include "descriptors/registry/registry.h"
@@ -36,24 +37,9 @@ protected:
     static void SetUpTestSuite() { descriptors_init(); }
 };
 
-double value_of(const molecule_t *mol, const char *name) {
-    descriptor_value_t value;
-    value.d = -999.0;
-    EXPECT_EQ(descriptor_compute(mol, name, &value), 0) << name;
-    return value.d;
-}
 
 TEST_F(PartialCharges, RegisteredInOrderAsCategoryThreeDoubles) {
-    const descriptor_def_t *first = descriptor_get(family_names[0]);
-    ASSERT_NE(first, nullptr);
-    for (int k = 0; k < FAMILY_SIZE; ++k) {
-        const descriptor_def_t *def = descriptor_get(family_names[k]);
-        ASSERT_NE(def, nullptr) << family_names[k];
-        EXPECT_EQ(def - first, k) << family_names[k];
-        EXPECT_STREQ(def->name, family_names[k]);
-        EXPECT_EQ(def->category, 3);
-        EXPECT_EQ(def->value_type, DESC_VALUE_DOUBLE);
-    }
+    expect_registered_in_order(family_names, 3);
     EXPECT_STREQ(descriptor_get("ChargeRangePEOE")->description, "Max - min PEOE charge");
     EXPECT_STREQ(descriptor_get("ChiPathSum")->description, "Chi-weighted first-order path sum");
 }
@@ -65,16 +51,8 @@ TEST_F(PartialCharges, MethanolToSixDecimals) {
         5.31, 7.76, -2.45, 10.21, 2.655, 26.061025,
         2.562, 4.11, 1.281, 0.623358, 2.562, 0.410643, 0.732220, 5.99, 2.75888, 0.047301,
     };
-    auto mol = parse_expecting_success("CO");
-    ASSERT_NE(mol, nullptr);
-    for (int k = 0; k < FAMILY_SIZE; ++k) EXPECT_NEAR(value_of(mol.get(), family_names[k]), expected[k], 5e-7) << family_names[k];
+    expect_family_values("CO", family_names, expected, 5e-7);
 }
-
-struct named_value {
-    const char *smiles;
-    const char *name;
-    double expected;
-};
 
 TEST_F(PartialCharges, WorkedExamples) {
     const std::vector<named_value> cases = {
@@ -89,21 +67,17 @@ TEST_F(PartialCharges, WorkedExamples) {
         // come out a rounding error below 0.
         {"C1CCCCC1", "EStateVariance", 0.0},
     };
-    for (const named_value &c : cases) {
-        auto mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr);
-        EXPECT_NEAR(value_of(mol.get(), c.name), c.expected, 1e-12) << c.smiles << " " << c.name;
-    }
+    expect_named_values(cases, 1e-12);
     auto cyclohexane = parse_expecting_success("C1CCCCC1");
-    EXPECT_EQ(value_of(cyclohexane.get(), "EStateVariance"), 0.0);
-    EXPECT_EQ(value_of(cyclohexane.get(), "ChargeVariance"), 0.0);
+    EXPECT_EQ(double_value_of(cyclohexane.get(), "EStateVariance"), 0.0);
+    EXPECT_EQ(double_value_of(cyclohexane.get(), "ChargeVariance"), 0.0);
 }
 
 TEST_F(PartialCharges, MoleculeWithoutAtoms) {
     auto empty = hand_built_molecule({}, {});
     ASSERT_NE(empty, nullptr);
     for (const char *name : family_names) {
-        EXPECT_EQ(value_of(empty.get(), name), std::string(name) == "RelativePositiveCharge" ? 0.5 : 0.0) << name;
+        EXPECT_EQ(double_value_of(empty.get(), name), std::string(name) == "RelativePositiveCharge" ? 0.5 : 0.0) << name;
     }
 }
 
@@ -114,29 +88,13 @@ TEST_F(PartialCharges, HugeHydrogenCountsGiveFiniteValues) {
     for (const char *smiles : {"[CH2147483647][CH2147483647]", "[H][NH2147483647]O"}) {
         auto mol = parse_expecting_success(smiles);
         ASSERT_NE(mol, nullptr);
-        for (const char *name : family_names) EXPECT_TRUE(std::isfinite(value_of(mol.get(), name))) << smiles << " " << name;
+        for (const char *name : family_names) EXPECT_TRUE(std::isfinite(double_value_of(mol.get(), name))) << smiles << " " << name;
     }
     auto mol = parse_expecting_success("[CH2147483647][CH2147483647]");
     const double delta = 1.0 + 2147483647.0;
-    EXPECT_DOUBLE_EQ(value_of(mol.get(), "ElectronicChi"), std::sqrt(2.55 * 2.55) / (2.55 * std::sqrt(delta * delta)));
+    EXPECT_DOUBLE_EQ(double_value_of(mol.get(), "ElectronicChi"), std::sqrt(2.55 * 2.55) / (2.55 * std::sqrt(delta * delta)));
 }
 
-// Slot k of the batch equals what the k-th name's compute function gives,
-// to the bit; entries from 30 on are not touched.
-void expect_batch_matches(const molecule_t *mol, const std::string &label) {
-    descriptor_value_t batch[DESCRIPTOR_BATCH_SIZE];
-    std::memset(batch, 0x5A, sizeof batch);
-    ASSERT_EQ(charge_descriptors_compute_batch(mol, batch), FAMILY_SIZE) << label;
-    for (int k = 0; k < FAMILY_SIZE; ++k) {
-        descriptor_value_t single;
-        ASSERT_EQ(descriptor_compute(mol, family_names[k], &single), 0);
-        ASSERT_EQ(std::memcmp(&single.d, &batch[k].d, sizeof(double)), 0)
-            << label << " " << family_names[k] << ": " << single.d << " vs " << batch[k].d;
-    }
-    descriptor_value_t untouched;
-    std::memset(&untouched, 0x5A, sizeof untouched);
-    for (int k = FAMILY_SIZE; k < DESCRIPTOR_BATCH_SIZE; ++k) ASSERT_EQ(std::memcmp(&batch[k], &untouched, sizeof untouched), 0);
-}
 
 TEST_F(PartialCharges, BatchEqualsComputeFunctionsOverBothDataSets) {
     const std::vector<std::string> smiles = test_support::data_set_smiles();
@@ -144,10 +102,10 @@ TEST_F(PartialCharges, BatchEqualsComputeFunctionsOverBothDataSets) {
     for (const std::string &s : smiles) {
         auto mol = test_support::parse(s);
         if (!mol) continue;
-        expect_batch_matches(mol.get(), s);
+        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get(), s);
         if (HasFatalFailure()) return;
         // Charges only move between atoms.
-        EXPECT_NEAR(value_of(mol.get(), "TotalPositiveCharge") + value_of(mol.get(), "TotalNegativeCharge"), 0.0, 1e-9) << s;
+        EXPECT_NEAR(double_value_of(mol.get(), "TotalPositiveCharge") + double_value_of(mol.get(), "TotalNegativeCharge"), 0.0, 1e-9) << s;
     }
 }
 
@@ -157,7 +115,7 @@ TEST_F(PartialCharges, BatchEqualsComputeFunctionsForLargeMolecules) {
                                       "OC(=O)" + std::string(3000, 'C') + "c1ccccc1Cl"}) {
         auto mol = parse_expecting_success(smiles);
         ASSERT_NE(mol, nullptr);
-        expect_batch_matches(mol.get(), smiles.substr(0, 12) + "... " + std::to_string(mol->atom_count) + " atoms");
+        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get(), smiles.substr(0, 12) + "... " + std::to_string(mol->atom_count) + " atoms");
     }
 }
 

@@ -35,6 +35,19 @@ struct model_case {
     std::vector<double> expected;
 };
 
+// Runs `model` on each case's molecule and compares atom by atom.
+void expect_atom_values(const std::vector<model_case> &cases, std::vector<double> (*model)(const molecule_t *),
+                        double tolerance) {
+    for (const model_case &c : cases) {
+        SCOPED_TRACE(c.smiles);
+        auto mol = parse_expecting_success(c.smiles);
+        ASSERT_NE(mol, nullptr);
+        const std::vector<double> values = model(mol.get());
+        ASSERT_EQ(values.size(), c.expected.size());
+        for (size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], c.expected[i], tolerance) << "atom " << i;
+    }
+}
+
 TEST(PeoeCharges, WorkedExamplesToSixDecimals) {
     const std::vector<model_case> cases = {
         {"CO", {0.217487, -0.217487}},
@@ -45,19 +58,7 @@ TEST(PeoeCharges, WorkedExamplesToSixDecimals) {
         {"C", {0.0}},
         {"C.O.[Na+]", {0.0, 0.0, 0.0}},  // no bonds: nothing moves
     };
-    for (const model_case &c : cases) {
-        SCOPED_TRACE(c.smiles);
-        auto mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr);
-        const std::vector<double> charges = charges_of(mol.get());
-        ASSERT_EQ(charges.size(), c.expected.size());
-        double sum = 0.0;
-        for (size_t i = 0; i < charges.size(); ++i) {
-            EXPECT_NEAR(charges[i], c.expected[i], 5e-7) << "atom " << i;
-            sum += charges[i];
-        }
-        EXPECT_NEAR(sum, 0.0, 1e-12);  // every transfer moves charge from one atom to the other
-    }
+    expect_atom_values(cases, charges_of, 5e-7);
 }
 
 // The formal charge is not read, and elements without a parameter row
@@ -139,6 +140,9 @@ TEST(PeoeCharges, EqualStepByStepSweepsToTheBitOverBothDataSets) {
         const std::vector<double> expected = charges_step_by_step(mol.get());
         const std::vector<double> charges = charges_of(mol.get());
         ASSERT_EQ(std::memcmp(charges.data(), expected.data(), charges.size() * sizeof(double)), 0) << s;
+        double sum = 0.0;
+        for (const double q : charges) sum += q;
+        EXPECT_NEAR(sum, 0.0, 1e-12) << s;  // every transfer moves charge from one atom to the other
     }
 }
 
@@ -156,14 +160,7 @@ TEST(SimpleEState, WorkedExamples) {
         {"*", {2.0}},
         {"[Xe]", {2.0}},
     };
-    for (const model_case &c : cases) {
-        SCOPED_TRACE(c.smiles);
-        auto mol = parse_expecting_success(c.smiles);
-        ASSERT_NE(mol, nullptr);
-        const std::vector<double> estate = estate_of(mol.get());
-        ASSERT_EQ(estate.size(), c.expected.size());
-        for (size_t i = 0; i < estate.size(); ++i) EXPECT_NEAR(estate[i], c.expected[i], 1e-12) << "atom " << i;
-    }
+    expect_atom_values(cases, estate_of, 1e-12);
 }
 
 TEST(PeoeModels, MoleculeWithoutAtomsWritesNothing) {

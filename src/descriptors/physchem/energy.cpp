@@ -16,7 +16,7 @@
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/wildman_crippen.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/double_family.h"
 
 namespace {
 
@@ -232,13 +232,7 @@ int compute_energy_descriptor(const molecule_t *mol, descriptor_value_t *value) 
     return 0;
 }
 
-struct family_row {
-    const char *name;
-    const char *description;
-    descriptor_compute_fn compute;
-};
-
-constexpr family_row family[] = {
+constexpr double_descriptor_row family[] = {
     {"BornEnergyPotential", "Total Born solvation energy proxy (chi^2/r)", compute_energy_descriptor<BORN_ENERGY_POTENTIAL>},
     {"LocalDipolePotential", "Sum of bond electronegativity differences", compute_energy_descriptor<LOCAL_DIPOLE_POTENTIAL>},
     {"DielectricSaturation", "Polar atom density (n_polar/volume)", compute_energy_descriptor<DIELECTRIC_SATURATION>},
@@ -351,18 +345,7 @@ int hansen_polar_sum(const molecule_t *mol, double *sum) {
     return 0;
 }
 
-void register_energy_descriptors() {
-    for (const family_row &row : family) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, row.name, sizeof def.name - 1);
-        std::strncpy(def.description, row.description, sizeof def.description - 1);
-        def.category = 5;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = row.compute;
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_energy_descriptors() { register_double_descriptors(family, 5); }
 
 int energy_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;

@@ -10,7 +10,6 @@
 #include "descriptors/physchem/partial_charges.h"
 
 #include <cmath>
-#include <cstring>
 #include <span>
 
 #include "core/elements.h"
@@ -18,7 +17,7 @@
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
-#include "descriptors/registry/registry.h"
+#include "descriptors/registry/double_family.h"
 
 namespace {
 
@@ -51,40 +50,52 @@ constexpr std::array<value_group, CHARGE_DESCRIPTOR_COUNT> group_of_slot = [] {
     return group;
 }();
 
-// Population variance from the one-pass sums.  Equal values can leave the
-// difference a rounding error below 0 (cyclohexane's six E-state values of
-// -1.675 give -8.9e-16), which is no variance: it is clamped at 0.
-double population_variance(double sum, double sum_of_squares, int32_t n) {
-    const double mean = sum / n;
-    const double variance = sum_of_squares / n - mean * mean;
-    return variance > 0.0 ? variance : 0.0;
-}
+// Sum, sum of squares and extremes of one per-atom array, in atom order.
+struct atom_value_statistics {
+    int32_t n = 0;
+    double sum = 0.0, sum_of_squares = 0.0, largest = 0.0, smallest = 0.0;
+
+    void add(double x) {
+        if (n == 0 || x > largest) largest = x;
+        if (n == 0 || x < smallest) smallest = x;
+        sum += x;
+        sum_of_squares += x * x;
+        ++n;
+    }
+    double mean() const { return n > 0 ? sum / n : 0.0; }
+    // Population variance from the one-pass sums.  Equal values can leave
+    // the difference a rounding error below 0 (cyclohexane's six E-state
+    // values of -1.675 give -8.9e-16), which is no variance: it is clamped.
+    double variance() const {
+        if (n == 0) return 0.0;
+        const double average = sum / n;
+        const double variance = sum_of_squares / n - average * average;
+        return variance > 0.0 ? variance : 0.0;
+    }
+    double range() const { return largest - smallest; }
+};
 
 void charge_statistics(std::span<const double> charges, charge_values &v) {
-    const int32_t n = static_cast<int32_t>(charges.size());
+    atom_value_statistics all;
     double positive = 0.0, negative = 0.0, not_positive = 0.0;
     double most_positive = 0.0, most_negative = 0.0;  // bounded by 0
-    double sum = 0.0, sum_of_squares = 0.0, sum_of_magnitudes = 0.0;
-    double largest = n > 0 ? charges[0] : 0.0, smallest = largest;
+    double sum_of_magnitudes = 0.0;
     for (const double q : charges) {
+        all.add(q);
         if (q > 0.0) positive += q;
         if (q < 0.0) negative += q;
         if (q <= 0.0) not_positive += q;
         if (q > most_positive) most_positive = q;
         if (q < most_negative) most_negative = q;
-        if (q > largest) largest = q;
-        if (q < smallest) smallest = q;
-        sum += q;
-        sum_of_squares += q * q;
         sum_of_magnitudes += std::fabs(q);
     }
     v[TOTAL_POSITIVE_CHARGE] = positive;
     v[TOTAL_NEGATIVE_CHARGE] = negative;
     v[MAX_POSITIVE_CHARGE] = most_positive;
     v[MAX_NEGATIVE_CHARGE] = most_negative;
-    v[CHARGE_RANGE] = largest - smallest;
-    v[MEAN_ABS_CHARGE] = n > 0 ? sum_of_magnitudes / n : 0.0;
-    v[CHARGE_VARIANCE] = n > 0 ? population_variance(sum, sum_of_squares, n) : 0.0;
+    v[CHARGE_RANGE] = all.range();
+    v[MEAN_ABS_CHARGE] = all.n > 0 ? sum_of_magnitudes / all.n : 0.0;
+    v[CHARGE_VARIANCE] = all.variance();
     // A molecule with next to no charge separation counts as balanced.
     const double separated = positive - not_positive;
     v[RELATIVE_POSITIVE_CHARGE] = separated > 0.001 ? positive / separated : 0.5;
@@ -92,21 +103,14 @@ void charge_statistics(std::span<const double> charges, charge_values &v) {
 }
 
 void estate_statistics(std::span<const double> estate, charge_values &v) {
-    const int32_t n = static_cast<int32_t>(estate.size());
-    double sum = 0.0, sum_of_squares = 0.0;
-    double largest = n > 0 ? estate[0] : 0.0, smallest = largest;
-    for (const double e : estate) {
-        sum += e;
-        sum_of_squares += e * e;
-        if (e > largest) largest = e;
-        if (e < smallest) smallest = e;
-    }
-    v[SUM_ESTATE] = sum;
-    v[MAX_ESTATE] = largest;
-    v[MIN_ESTATE] = smallest;
-    v[ESTATE_RANGE] = largest - smallest;
-    v[MEAN_ESTATE] = n > 0 ? sum / n : 0.0;
-    v[ESTATE_VARIANCE] = n > 0 ? population_variance(sum, sum_of_squares, n) : 0.0;
+    atom_value_statistics all;
+    for (const double e : estate) all.add(e);
+    v[SUM_ESTATE] = all.sum;
+    v[MAX_ESTATE] = all.largest;
+    v[MIN_ESTATE] = all.smallest;
+    v[ESTATE_RANGE] = all.range();
+    v[MEAN_ESTATE] = all.mean();
+    v[ESTATE_VARIANCE] = all.variance();
 }
 
 bool is_polar_surface_element(int32_t element) {
@@ -227,13 +231,7 @@ int compute_charge_descriptor(const molecule_t *mol, descriptor_value_t *value) 
     return 0;
 }
 
-struct family_row {
-    const char *name;
-    const char *description;
-    descriptor_compute_fn compute;
-};
-
-constexpr family_row family[] = {
+constexpr double_descriptor_row family[] = {
     {"TotalPositiveCharge", "Sum of positive PEOE charges", compute_charge_descriptor<TOTAL_POSITIVE_CHARGE>},
     {"TotalNegativeCharge", "Sum of negative PEOE charges", compute_charge_descriptor<TOTAL_NEGATIVE_CHARGE>},
     {"MaxPositiveCharge", "Maximum positive PEOE charge", compute_charge_descriptor<MAX_POSITIVE_CHARGE>},
@@ -270,18 +268,7 @@ static_assert(std::size(family) == CHARGE_DESCRIPTOR_COUNT);
 
 }  // namespace
 
-void register_charge_descriptors() {
-    for (const family_row &row : family) {
-        descriptor_def_t def;
-        std::memset(&def, 0, sizeof def);
-        std::strncpy(def.name, row.name, sizeof def.name - 1);
-        std::strncpy(def.description, row.description, sizeof def.description - 1);
-        def.category = 3;
-        def.value_type = DESC_VALUE_DOUBLE;
-        def.compute = row.compute;
-        descriptor_register(&def);  // a refused name is dropped by design
-    }
-}
+void register_charge_descriptors() { register_double_descriptors(family, 3); }
 
 int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;

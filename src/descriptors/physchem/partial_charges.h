@@ -22,17 +22,9 @@ inline constexpr double CHARGE_DEFAULT_POLARIZABILITY = 1.76;
 inline constexpr double CHARGE_DEFAULT_MOLAR_REFRACTIVITY = 2.503;
 
 inline double charge_polarizability_of(int32_t element) {
-    if (in_charge_table(element)) {
-        const double value = charge_polarizability[static_cast<size_t>(element)];
-        if (value > 0.0) return value;
-    }
-    return CHARGE_DEFAULT_POLARIZABILITY;
+    return charge_table_value(charge_polarizability, element, CHARGE_DEFAULT_POLARIZABILITY);
 }
 
 inline double charge_molar_refractivity_of(int32_t element) {
-    if (in_charge_table(element)) {
-        const double value = charge_molar_refractivity[static_cast<size_t>(element)];
-        if (value > 0.0) return value;
-    }
-    return CHARGE_DEFAULT_MOLAR_REFRACTIVITY;
+    return charge_table_value(charge_molar_refractivity, element, CHARGE_DEFAULT_MOLAR_REFRACTIVITY);
 }

@@ -41,12 +41,18 @@ inline const std::array<double, 3> &peoe_parameters_of(int32_t element) {
     return charge_peoe_parameters[6];
 }
 
-inline double charge_electronegativity_of(int32_t element) {
+// A table value of elements 1 to 53 where it is above 0, else `fallback`.
+inline double charge_table_value(const std::array<double, CHARGE_TABLE_ROWS> &table, int32_t element,
+                                 double fallback) {
     if (in_charge_table(element)) {
-        const double value = charge_electronegativity[static_cast<size_t>(element)];
+        const double value = table[static_cast<size_t>(element)];
         if (value > 0.0) return value;
     }
-    return CHARGE_DEFAULT_ELECTRONEGATIVITY;
+    return fallback;
+}
+
+inline double charge_electronegativity_of(int32_t element) {
+    return charge_table_value(charge_electronegativity, element, CHARGE_DEFAULT_ELECTRONEGATIVITY);
 }
 
 // Elements 1 to 53 take their row as stored, 0 included; "*" and atomic
