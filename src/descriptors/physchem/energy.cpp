@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/elements.h"
 #include "descriptors/atom_environment.h"
@@ -50,31 +51,25 @@ constexpr std::array<value_group, ENERGY_DESCRIPTOR_COUNT> group_of_slot = [] {
 
 // --- Lookups --------------------------------------------------------------
 
-// Elements 1 to 53 with a value take it; "*", atomic numbers past the table
-// and empty rows take carbon's value.
-double with_default(const std::array<double, ENERGY_TABLE_ROWS> &table, int32_t element) {
-    if (element >= 1 && element < ENERGY_TABLE_ROWS) {
-        const double value = table[static_cast<size_t>(element)];
-        if (value != 0.0) return value;
-    }
-    return table[ELEMENT_C];
-}
+double electronegativity_of(int32_t element) { return energy_properties_of(element).electronegativity; }
+double mass_of(int32_t element) { return energy_properties_of(element).atomic_mass; }
 
-// Hydration and electron affinity have no default: empty rows and elements
-// outside the table give 0, negative values are kept.
-double as_stored(const std::array<double, ENERGY_TABLE_ROWS> &table, int32_t element) {
-    return element >= 1 && element < ENERGY_TABLE_ROWS ? table[static_cast<size_t>(element)] : 0.0;
+// Element classes as bit sets over atomic numbers below 64, tested without
+// branches: the walks below add class members' terms as 0 or the term, so
+// the order of the elements along the atom list costs no mispredictions.
+constexpr uint64_t element_bits(std::initializer_list<int32_t> elements) {
+    uint64_t bits = 0;
+    for (const int32_t element : elements) bits |= uint64_t{1} << element;
+    return bits;
 }
+constexpr uint64_t POLAR_ELEMENTS = element_bits({ELEMENT_N, ELEMENT_O, ELEMENT_F, ELEMENT_S});
+constexpr uint64_t HYDROPHOBIC_ELEMENTS = element_bits({ELEMENT_C, ELEMENT_CL, ELEMENT_BR, ELEMENT_I});
 
-double electronegativity_of(int32_t element) { return with_default(energy_electronegativity, element); }
-double mass_of(int32_t element) { return with_default(energy_atomic_mass, element); }
-
-bool is_polar_element(int32_t element) {
-    return element == ELEMENT_N || element == ELEMENT_O || element == ELEMENT_F || element == ELEMENT_S;
+bool in_class(int32_t element, uint64_t members) {
+    return static_cast<uint32_t>(element) < 64 && ((members >> element) & 1) != 0;
 }
-bool is_hydrophobic_element(int32_t element) {
-    return element == ELEMENT_C || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
-}
+bool is_polar_element(int32_t element) { return in_class(element, POLAR_ELEMENTS); }
+bool is_hydrophobic_element(int32_t element) { return in_class(element, HYDROPHOBIC_ELEMENTS); }
 
 // --- The profile ------------------------------------------------------------
 
@@ -141,16 +136,14 @@ void atom_walk_values(const molecule_t &mol, energy_values &v) {
     for (int32_t i = 0; i < n; ++i) {
         const atom_t &atom = mol.atoms[i];
         const double position = i;
-        if (is_hydrophobic_element(atom.element)) {
-            hydrophobic_positions += position;
-            ++hydrophobic;
-        }
-        if (is_polar_element(atom.element)) {
-            polar_positions += position;
-            polar_position_squares += position * position;
-            ++polar;
-        }
-        if (atom.element == ELEMENT_C) ++carbons;
+        const bool hydrophobic_atom = is_hydrophobic_element(atom.element);
+        const bool polar_atom = is_polar_element(atom.element);
+        hydrophobic_positions += hydrophobic_atom ? position : 0.0;
+        hydrophobic += hydrophobic_atom;
+        polar_positions += polar_atom ? position : 0.0;
+        polar_position_squares += polar_atom ? position * position : 0.0;
+        polar += polar_atom;
+        carbons += atom.element == ELEMENT_C;
         const double m = mass_of(atom.element);
         const double en = electronegativity_of(atom.element);
         mass += m;
@@ -273,52 +266,46 @@ void energy_atom_sums(const molecule_t *mol, energy_profile *profile) {
     std::memset(profile, 0, sizeof *profile);
     energy_profile &p = *profile;
     // Implicit hydrogens enter the all-atom sums with the hydrogen row.
-    const double hydrogen_radius = energy_vdw_radius[ELEMENT_H];
-    const double hydrogen_polarizability = energy_polarizability[ELEMENT_H];
-    const double hydrogen_refractivity = energy_molar_refractivity[ELEMENT_H];
-    const double hydrogen_ionization = energy_ionization_energy[ELEMENT_H];
-    const double hydrogen_affinity = energy_electron_affinity[ELEMENT_H];
-    const double hydrogen_mass = energy_atomic_mass[ELEMENT_H];
+    const energy_element_properties &hydrogen = energy_properties_of(ELEMENT_H);
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         const int32_t element = atom.element;
-        const double radius = with_default(energy_vdw_radius, element);
-        const double mass = mass_of(element);
-        const double chi = electronegativity_of(element);
+        const energy_element_properties &e = energy_properties_of(element);
         ++p.total_atoms;
-        p.vdw_radius_sum += radius;
-        p.polarizability_sum += with_default(energy_polarizability, element);
-        p.molar_refractivity_sum += with_default(energy_molar_refractivity, element);
-        p.ionization_energy_sum += with_default(energy_ionization_energy, element);
-        p.electron_affinity_sum += as_stored(energy_electron_affinity, element);
-        p.mass_sum += mass;
+        p.vdw_radius_sum += e.vdw_radius;
+        p.polarizability_sum += e.polarizability;
+        p.molar_refractivity_sum += e.molar_refractivity;
+        p.ionization_energy_sum += e.ionization_energy;
+        p.electron_affinity_sum += e.electron_affinity;
+        p.mass_sum += e.atomic_mass;
         if (element == ELEMENT_H) continue;
 
-        p.born_sum += chi * chi / radius;
-        p.hydration_sum += as_stored(energy_hydration_contribution, element);
+        const double chi = e.electronegativity;
+        p.born_sum += chi * chi / e.vdw_radius;
+        p.hydration_sum += e.hydration_contribution;
         const double hydrogens = atom.h_count;
         p.total_atoms += atom.h_count;
-        p.vdw_radius_sum += hydrogens * hydrogen_radius;
-        p.polarizability_sum += hydrogens * hydrogen_polarizability;
-        p.molar_refractivity_sum += hydrogens * hydrogen_refractivity;
-        p.ionization_energy_sum += hydrogens * hydrogen_ionization;
-        p.electron_affinity_sum += hydrogens * hydrogen_affinity;
-        p.mass_sum += hydrogens * hydrogen_mass;
-        if (is_polar_element(element)) {
-            ++p.polar_atoms;
-            p.polar_mass_sum += mass;
-        }
-        if (is_hydrophobic_element(element)) ++p.hydrophobic_atoms;
-        if (atom.ring_count > 0) ++p.ring_atoms;
+        p.vdw_radius_sum += hydrogens * hydrogen.vdw_radius;
+        p.polarizability_sum += hydrogens * hydrogen.polarizability;
+        p.molar_refractivity_sum += hydrogens * hydrogen.molar_refractivity;
+        p.ionization_energy_sum += hydrogens * hydrogen.ionization_energy;
+        p.electron_affinity_sum += hydrogens * hydrogen.electron_affinity;
+        p.mass_sum += hydrogens * hydrogen.atomic_mass;
+        const bool polar = is_polar_element(element);
+        p.polar_atoms += polar;
+        p.polar_mass_sum += polar ? e.atomic_mass : 0.0;
+        p.hydrophobic_atoms += is_hydrophobic_element(element);
+        p.ring_atoms += atom.ring_count > 0;
         const int32_t listed = listed_degree(atom);
         for (int k = 0; k < listed; ++k) {
             const int32_t j = atom.neighbors[k];
-            if (j > i) p.bond_electronegativity_difference_sum += std::fabs(chi - electronegativity_of(mol->atoms[j].element));
+            const double difference = std::fabs(chi - electronegativity_of(mol->atoms[j].element));
+            p.bond_electronegativity_difference_sum += j > i ? difference : 0.0;
         }
     }
     for (int32_t b = 0; b < mol->bond_count; ++b) {
         const bond_t &bond = mol->bonds[b];
-        if (bond.type == BOND_DOUBLE) ++p.double_bonds;
+        p.double_bonds += bond.type == BOND_DOUBLE;
         if (is_rotatable_bond(mol, bond)) ++p.rotatable_bonds;
     }
 }
@@ -327,7 +314,8 @@ int hansen_dispersion_sum(const molecule_t *mol, double *sum) {
     if (mol == nullptr || sum == nullptr) return -1;
     double total = 0.0;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
-        if (mol->atoms[i].element != ELEMENT_H) total += with_default(energy_polarizability, mol->atoms[i].element);
+        const int32_t element = mol->atoms[i].element;
+        total += element != ELEMENT_H ? energy_properties_of(element).polarizability : 0.0;
     }
     *sum = total;
     return 0;
@@ -339,7 +327,8 @@ int hansen_polar_sum(const molecule_t *mol, double *sum) {
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const int32_t element = mol->atoms[i].element;
         // Deviation from carbon's electronegativity, over the heteroatoms.
-        if (element != ELEMENT_H && element != ELEMENT_C) total += electronegativity_of(element) - 2.55;
+        const double deviation = electronegativity_of(element) - 2.55;
+        total += element != ELEMENT_H && element != ELEMENT_C ? deviation : 0.0;
     }
     *sum = total;
     return 0;
@@ -349,6 +338,7 @@ void register_energy_descriptors() { register_double_descriptors(family, 5); }
 
 int energy_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
+    touch_molecule_records(mol);
     energy_values v{};
     energy_profile profile;
     energy_atom_sums(mol, &profile);

@@ -25,6 +25,30 @@ extern const std::array<double, ENERGY_TABLE_ROWS> energy_vdw_radius;
 extern const std::array<double, ENERGY_TABLE_ROWS> energy_electronegativity;
 extern const std::array<double, ENERGY_TABLE_ROWS> energy_electron_affinity;
 
+// One element's eight values with the lookup rules applied: elements 1 to 53
+// take their rows, where the ionisation energy, polarizability, molar
+// refractivity, mass, radius or electronegativity is 0 carbon's value instead;
+// every other atomic number ("*", 54 and above) takes carbon's six values and
+// no hydration contribution or electron affinity.
+struct energy_element_properties {
+    double ionization_energy;
+    double polarizability;
+    double hydration_contribution;
+    double molar_refractivity;
+    double atomic_mass;
+    double vdw_radius;
+    double electronegativity;
+    double electron_affinity;
+};
+
+// Rows 1 to 53 by atomic number; row ENERGY_TABLE_ROWS serves every other one.
+extern const std::array<energy_element_properties, ENERGY_TABLE_ROWS + 1> energy_element_rows;
+
+inline const energy_element_properties &energy_properties_of(int32_t element) {
+    const bool listed = element >= 1 && element < ENERGY_TABLE_ROWS;
+    return energy_element_rows[listed ? static_cast<size_t>(element) : ENERGY_TABLE_ROWS];
+}
+
 // Sums and counts over one molecule, filled by energy_atom_sums.  The
 // all-atom sums include hydrogen atoms written as atoms and, with the
 // hydrogen row, the implicit hydrogens of the other atoms.

@@ -48,3 +48,41 @@ constinit const std::array<double, ENERGY_TABLE_ROWS> energy_electronegativity =
     by_atomic_number(&element_row::electronegativity);
 constinit const std::array<double, ENERGY_TABLE_ROWS> energy_electron_affinity =
     by_atomic_number(&element_row::electron_affinity);
+
+namespace {
+
+constexpr std::array<energy_element_properties, ENERGY_TABLE_ROWS + 1> resolved_rows() {
+    constexpr int carbon = 6;
+    auto with_default = [](const std::array<double, ENERGY_TABLE_ROWS> &table, size_t element) {
+        return table[element] != 0.0 ? table[element] : table[carbon];
+    };
+    std::array<energy_element_properties, ENERGY_TABLE_ROWS + 1> rows{};
+    const std::array<double, ENERGY_TABLE_ROWS> ionization = by_atomic_number(&element_row::ionization_energy);
+    const std::array<double, ENERGY_TABLE_ROWS> polarizability = by_atomic_number(&element_row::polarizability);
+    const std::array<double, ENERGY_TABLE_ROWS> hydration = by_atomic_number(&element_row::hydration_contribution);
+    const std::array<double, ENERGY_TABLE_ROWS> refractivity = by_atomic_number(&element_row::molar_refractivity);
+    const std::array<double, ENERGY_TABLE_ROWS> mass = by_atomic_number(&element_row::atomic_mass);
+    const std::array<double, ENERGY_TABLE_ROWS> radius = by_atomic_number(&element_row::vdw_radius);
+    const std::array<double, ENERGY_TABLE_ROWS> electronegativity = by_atomic_number(&element_row::electronegativity);
+    const std::array<double, ENERGY_TABLE_ROWS> affinity = by_atomic_number(&element_row::electron_affinity);
+    for (size_t z = 0; z <= ENERGY_TABLE_ROWS; ++z) {
+        // Row 0 ("*") is never read: atomic number 0 takes the last row.
+        const bool listed = z >= 1 && z < ENERGY_TABLE_ROWS;
+        const size_t row = listed ? z : static_cast<size_t>(carbon);
+        rows[z] = {
+            .ionization_energy = with_default(ionization, row),
+            .polarizability = with_default(polarizability, row),
+            .hydration_contribution = listed ? hydration[z] : 0.0,
+            .molar_refractivity = with_default(refractivity, row),
+            .atomic_mass = with_default(mass, row),
+            .vdw_radius = with_default(radius, row),
+            .electronegativity = with_default(electronegativity, row),
+            .electron_affinity = listed ? affinity[z] : 0.0,
+        };
+    }
+    return rows;
+}
+
+}  // namespace
+
+constinit const std::array<energy_element_properties, ENERGY_TABLE_ROWS + 1> energy_element_rows = resolved_rows();

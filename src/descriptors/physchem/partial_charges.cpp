@@ -272,6 +272,7 @@ void register_charge_descriptors() { register_double_descriptors(family, 3); }
 
 int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
+    touch_molecule_records(mol);
     thread_scratch *scratch = scratch_block();
     working_array<double> charges, estate;
     if (!acquire_atom_array(charges, scratch->atom_charges, *mol) ||

@@ -1,6 +1,9 @@
 // PEOE partial charges and the simple E-state model.
 #include "descriptors/physchem/peoe.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "core/elements.h"
 #include "core/scratch.h"
 
@@ -16,6 +19,13 @@ void electronegativity_deviation_charges(const molecule_t *mol, double *charges)
     for (int32_t i = 0; i < n; ++i) sum += charge_electronegativity_of(mol->atoms[i].element);
     const double mean = sum / n;
     for (int32_t i = 0; i < n; ++i) charges[i] = (charge_electronegativity_of(mol->atoms[i].element) - mean) / 10.0;
+}
+
+// `if_true` or `if_false` by masking, never by a branch.
+inline double select_without_branch(bool condition, double if_true, double if_false) {
+    const uint64_t take_first = uint64_t{0} - static_cast<uint64_t>(condition);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(if_true) & take_first) |
+                                 (std::bit_cast<uint64_t>(if_false) & ~take_first));
 }
 
 // One transfer of sweep `sweep` (0 to 5) across one bond, damped by
@@ -35,9 +45,8 @@ inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], d
     // Charge flows toward the more electronegative end, scaled by the
     // donor's electronegativity at charge +1.  The sign is as good as random,
     // so the divisor is picked without a branch.
-    const double divisor_a = pa[3] * inverse_damping;
-    const double divisor_b = pb[3] * inverse_damping;
-    const double transfer = difference / (difference > 0.0 ? divisor_a : divisor_b);
+    const double divisor = select_without_branch(difference > 0.0, pa[3], pb[3]) * inverse_damping;
+    const double transfer = difference / divisor;
     charges[atom_a] = qa + transfer;
     charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
 }
