@@ -30,7 +30,8 @@ inline double select_without_branch(bool condition, double if_true, double if_fa
 
 // One transfer of sweep `sweep` (0 to 5) across one bond, damped by
 // 0.5^(sweep + 1).  The damping is folded into the divisor: a power of two
-// scales a quotient without rounding, so d / (s 2^k) is exactly (d / s) 0.5^k.
+// scales a quotient without rounding (the quotients stay far above the
+// subnormal range), so d / (s 2^k) is exactly (d / s) 0.5^k.
 inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], double *charges, int sweep) {
     const double inverse_damping = static_cast<double>(2 << sweep);
     const int32_t atom_a = bond.atom_a;
