@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "descriptors/double_family_checks.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/families.h"
 #include "descriptors/hand_built_molecule.h"
 #include "descriptors/registry/registry.h"
@@ -61,7 +62,7 @@ TEST_F(EnergyDescriptors, MethanolToSixDecimals) {
 }
 
 TEST_F(EnergyDescriptors, WorkedExamples) {
-    const std::vector<named_value> cases = {
+    const std::vector<value_case> cases = {
         // Butanoic acid, hydrogen counts 3, 2, 2, 0, 0, 1.
         {"CCCC(=O)O", "RotationalFreedomCost", 0.056273},
         {"CCCC(=O)O", "RigidityPenalty", 0.071429},
@@ -87,7 +88,7 @@ TEST_F(EnergyDescriptors, WorkedExamples) {
         {"[Na]O", "HansenPolar", 0.89},
         {"[Na]O", "LinearCenterOfMass", 15.999 / (12.011 + 15.999)},
     };
-    expect_named_values(cases, 5e-7);
+    expect_value_cases(cases, 5e-7);
 }
 
 TEST_F(EnergyDescriptors, ProfileCounts) {
@@ -127,18 +128,18 @@ TEST_F(EnergyDescriptors, HydrogenAtomsAgainstImplicitHydrogens) {
     ASSERT_NE(written, nullptr);
     for (const char *name : {"PolarizabilityVolume", "MolarRefractivityEnergy", "TotalIonizationPotential",
                              "TotalElectronAffinity", "HLB", "DielectricSaturation"}) {
-        EXPECT_NEAR(double_value_of(written.get(), name), double_value_of(implicit.get(), name), 1e-9) << name;
+        EXPECT_NEAR(value_of(written.get(), name), value_of(implicit.get(), name), 1e-9) << name;
     }
-    EXPECT_NEAR(double_value_of(written.get(), "TerminalMassFraction"), (15.999 + 12.011) / (15.999 + 12.011 + 4 * 1.008), 1e-12);
-    EXPECT_NEAR(double_value_of(written.get(), "HansenDispersion"), 2.562, 1e-12);  // hydrogen atoms left out
-    EXPECT_NE(double_value_of(written.get(), "LinearCenterOfMass"), double_value_of(implicit.get(), "LinearCenterOfMass"));
+    EXPECT_NEAR(value_of(written.get(), "TerminalMassFraction"), (15.999 + 12.011) / (15.999 + 12.011 + 4 * 1.008), 1e-12);
+    EXPECT_NEAR(value_of(written.get(), "HansenDispersion"), 2.562, 1e-12);  // hydrogen atoms left out
+    EXPECT_NE(value_of(written.get(), "LinearCenterOfMass"), value_of(implicit.get(), "LinearCenterOfMass"));
 }
 
 TEST_F(EnergyDescriptors, MoleculeWithoutAtoms) {
     auto empty = hand_built_molecule({}, {});
     ASSERT_NE(empty, nullptr);
     for (const char *name : family_names) {
-        EXPECT_EQ(double_value_of(empty.get(), name), std::string(name) == "FoldingPotential" ? 1.0 : 0.0) << name;
+        EXPECT_EQ(value_of(empty.get(), name), std::string(name) == "FoldingPotential" ? 1.0 : 0.0) << name;
     }
 }
 
@@ -147,8 +148,8 @@ TEST_F(EnergyDescriptors, HugeHydrogenCountsGiveFiniteValues) {
     auto mol = parse_expecting_success("[CH2147483647][OH2147483647]");
     ASSERT_NE(mol, nullptr);
     EXPECT_EQ(profile_of(mol.get()).total_atoms, 2 + 2 * int64_t{2147483647});
-    for (const char *name : family_names) EXPECT_TRUE(std::isfinite(double_value_of(mol.get(), name))) << name;
-    EXPECT_GT(double_value_of(mol.get(), "RigidityPenalty"), -1.0);
+    for (const char *name : family_names) EXPECT_TRUE(std::isfinite(value_of(mol.get(), name))) << name;
+    EXPECT_GT(value_of(mol.get(), "RigidityPenalty"), -1.0);
 }
 
 TEST_F(EnergyDescriptors, KierFlexibilityOfLongChainsInDouble) {
@@ -156,15 +157,16 @@ TEST_F(EnergyDescriptors, KierFlexibilityOfLongChainsInDouble) {
     auto chain = parse_expecting_success(std::string(2000, 'C'));
     ASSERT_NE(chain, nullptr);
     const double expected = 2000.0 * (1999.0 * 1999.0 * 1998.0 * 1998.0) / ((0.8 * 1999.0) * (0.8 * 1999.0));
-    EXPECT_NEAR(double_value_of(chain.get(), "KierFlexibility") / expected, 1.0, 1e-12);
+    EXPECT_NEAR(value_of(chain.get(), "KierFlexibility") / expected, 1.0, 1e-12);
 }
 
 
 TEST_F(EnergyDescriptors, BatchEqualsComputeFunctionsOverBothDataSets) {
-    expect_batch_matches_over_data_sets(energy_descriptors_compute_batch, family_names);
+    for_each_data_set_molecule(
+        [](const molecule_t *mol) { expect_double_batch_matches(energy_descriptors_compute_batch, family_names, mol); });
     auto large = parse_expecting_success("OC(=O)" + std::string(3000, 'C') + "c1ccccc1[H]");
     ASSERT_NE(large, nullptr);
-    expect_double_batch_matches(energy_descriptors_compute_batch, family_names, large.get(), "3,000-carbon acid");
+    expect_double_batch_matches(energy_descriptors_compute_batch, family_names, large.get());
 }
 
 TEST_F(EnergyDescriptors, NullArguments) {
@@ -178,10 +180,16 @@ TEST_F(EnergyDescriptors, NullArguments) {
     EXPECT_EQ(sum, -1.0);
     EXPECT_EQ(hansen_polar_sum(mol.get(), &sum), 0);
     EXPECT_NEAR(sum, 0.89, 1e-12);
-    const descriptor_def_t *def = descriptor_get("KierFlexibility");
-    ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->compute(nullptr, values), -1);
-    EXPECT_EQ(def->compute(mol.get(), nullptr), -1);
+    expect_null_arguments_refused(mol.get(), family_names);
+}
+
+TEST_F(EnergyDescriptors, AllAtOnceEqualsOneByOne) {
+    for (const std::string &smiles : {std::string("CO"), std::string("CCCC(=O)O"), std::string(1500, 'C') + "O"}) {
+        auto mol = parse_expecting_success(smiles);
+        ASSERT_NE(mol, nullptr);
+        SCOPED_TRACE(smiles.substr(0, 12));
+        expect_all_at_once_matches_single(mol.get(), family_names);
+    }
 }
 
 }  // namespace

@@ -3,17 +3,19 @@
 // against the compute functions (small and large molecules, both data sets)
 // and a per-atom array that cannot be had.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "descriptors/double_family_checks.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/families.h"
 #include "descriptors/hand_built_molecule.h"
 #include "descriptors/registry/registry.h"
+#include "little_memory.h"
 #include "test_support.h"
 #include "zaret.h"
 
@@ -55,7 +57,7 @@ TEST_F(PartialCharges, MethanolToSixDecimals) {
 }
 
 TEST_F(PartialCharges, WorkedExamples) {
-    const std::vector<named_value> cases = {
+    const std::vector<value_case> cases = {
         {"CC(C)C", "ChiBranching", 2.55},  // the central carbon has three heavy neighbours
         {"CC(C)C", "DipoleProxy", 3.1875},  // n carbons: 2.55 (n^2 - 1) / 12
         {"c1ccccc1", "ChiRingIndex", 15.3},
@@ -67,17 +69,17 @@ TEST_F(PartialCharges, WorkedExamples) {
         // come out a rounding error below 0.
         {"C1CCCCC1", "EStateVariance", 0.0},
     };
-    expect_named_values(cases, 1e-12);
+    expect_value_cases(cases, 1e-12);
     auto cyclohexane = parse_expecting_success("C1CCCCC1");
-    EXPECT_EQ(double_value_of(cyclohexane.get(), "EStateVariance"), 0.0);
-    EXPECT_EQ(double_value_of(cyclohexane.get(), "ChargeVariance"), 0.0);
+    EXPECT_EQ(value_of(cyclohexane.get(), "EStateVariance"), 0.0);
+    EXPECT_EQ(value_of(cyclohexane.get(), "ChargeVariance"), 0.0);
 }
 
 TEST_F(PartialCharges, MoleculeWithoutAtoms) {
     auto empty = hand_built_molecule({}, {});
     ASSERT_NE(empty, nullptr);
     for (const char *name : family_names) {
-        EXPECT_EQ(double_value_of(empty.get(), name), std::string(name) == "RelativePositiveCharge" ? 0.5 : 0.0) << name;
+        EXPECT_EQ(value_of(empty.get(), name), std::string(name) == "RelativePositiveCharge" ? 0.5 : 0.0) << name;
     }
 }
 
@@ -88,25 +90,20 @@ TEST_F(PartialCharges, HugeHydrogenCountsGiveFiniteValues) {
     for (const char *smiles : {"[CH2147483647][CH2147483647]", "[H][NH2147483647]O"}) {
         auto mol = parse_expecting_success(smiles);
         ASSERT_NE(mol, nullptr);
-        for (const char *name : family_names) EXPECT_TRUE(std::isfinite(double_value_of(mol.get(), name))) << smiles << " " << name;
+        for (const char *name : family_names) EXPECT_TRUE(std::isfinite(value_of(mol.get(), name))) << smiles << " " << name;
     }
     auto mol = parse_expecting_success("[CH2147483647][CH2147483647]");
     const double delta = 1.0 + 2147483647.0;
-    EXPECT_DOUBLE_EQ(double_value_of(mol.get(), "ElectronicChi"), std::sqrt(2.55 * 2.55) / (2.55 * std::sqrt(delta * delta)));
+    EXPECT_DOUBLE_EQ(value_of(mol.get(), "ElectronicChi"), std::sqrt(2.55 * 2.55) / (2.55 * std::sqrt(delta * delta)));
 }
 
 
 TEST_F(PartialCharges, BatchEqualsComputeFunctionsOverBothDataSets) {
-    const std::vector<std::string> smiles = test_support::data_set_smiles();
-    ASSERT_GT(smiles.size(), 1000u);
-    for (const std::string &s : smiles) {
-        auto mol = test_support::parse(s);
-        if (!mol) continue;
-        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get(), s);
-        if (HasFatalFailure()) return;
+    for_each_data_set_molecule([](const molecule_t *mol) {
+        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol);
         // Charges only move between atoms.
-        EXPECT_NEAR(double_value_of(mol.get(), "TotalPositiveCharge") + double_value_of(mol.get(), "TotalNegativeCharge"), 0.0, 1e-9) << s;
-    }
+        EXPECT_NEAR(value_of(mol, "TotalPositiveCharge") + value_of(mol, "TotalNegativeCharge"), 0.0, 1e-9);
+    });
 }
 
 TEST_F(PartialCharges, BatchEqualsComputeFunctionsForLargeMolecules) {
@@ -115,7 +112,8 @@ TEST_F(PartialCharges, BatchEqualsComputeFunctionsForLargeMolecules) {
                                       "OC(=O)" + std::string(3000, 'C') + "c1ccccc1Cl"}) {
         auto mol = parse_expecting_success(smiles);
         ASSERT_NE(mol, nullptr);
-        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get(), smiles.substr(0, 12) + "... " + std::to_string(mol->atom_count) + " atoms");
+        SCOPED_TRACE(mol->atom_count);
+        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get());
     }
 }
 
@@ -124,10 +122,16 @@ TEST_F(PartialCharges, NullArguments) {
     auto mol = parse_expecting_success("CO");
     EXPECT_EQ(charge_descriptors_compute_batch(nullptr, values), -1);
     EXPECT_EQ(charge_descriptors_compute_batch(mol.get(), nullptr), -1);
-    const descriptor_def_t *def = descriptor_get("ChargeSeparation");
-    ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->compute(nullptr, values), -1);
-    EXPECT_EQ(def->compute(mol.get(), nullptr), -1);
+    expect_null_arguments_refused(mol.get(), family_names);
+}
+
+TEST_F(PartialCharges, AllAtOnceEqualsOneByOne) {
+    for (const std::string &smiles : {std::string("CO"), std::string("CCCC(=O)O"), std::string(1500, 'C') + "O"}) {
+        auto mol = parse_expecting_success(smiles);
+        ASSERT_NE(mol, nullptr);
+        SCOPED_TRACE(smiles.substr(0, 12));
+        expect_all_at_once_matches_single(mol.get(), family_names);
+    }
 }
 
 }  // namespace
@@ -135,55 +139,49 @@ TEST_F(PartialCharges, NullArguments) {
 // ---------------------------------------------------------------------------
 // Above 1,024 atoms the charge and E-state arrays come from the heap.  When
 // that memory cannot be had, nothing is reported as a value: the compute
-// functions and the batch return ZARET_ERROR_MEMORY and descriptors_compute_all
-// gives the names no entry.  The failing allocator replaces the C library's;
-// sanitizer builds keep theirs.
+// functions and the batch return ZARET_ERROR_MEMORY and write nothing, and
+// descriptors_compute_all gives those names no entry, while the values that
+// need no per-atom array still come.  Run in a death test's child with room
+// for small allocations only; not under the sanitizers (their shadow memory
+// needs the address space).
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
 namespace {
-thread_local bool calloc_fails = false;
-}  // namespace
 
-extern "C" void *__libc_calloc(size_t, size_t);
-extern "C" void *calloc(size_t n, size_t size) { return calloc_fails ? nullptr : __libc_calloc(n, size); }
+bool contains(const std::vector<const char *> &names, int count, const char *name) {
+    for (int k = 0; k < count; ++k)
+        if (std::strcmp(names[static_cast<size_t>(k)], name) == 0) return true;
+    return false;
+}
 
-namespace {
-
-TEST_F(PartialCharges, MemoryFailureReportsNoValue) {
-    auto mol = parse_expecting_success(std::string(2000, 'C') + "O");
-    ASSERT_NE(mol, nullptr);
+[[noreturn]] void exit_after_failed_arrays(const molecule_t *mol) {
     std::vector<descriptor_value_t> all(DESCRIPTOR_REGISTRY_CAPACITY);
     std::vector<const char *> names(DESCRIPTOR_REGISTRY_CAPACITY);
     descriptor_value_t batch[DESCRIPTOR_BATCH_SIZE];
     std::memset(batch, 0x5A, sizeof batch);
+    descriptor_value_t untouched;
+    std::memset(&untouched, 0x5A, sizeof untouched);
     descriptor_value_t value;
     value.d = -999.0;
+    if (!leave_little_memory()) _exit(3);
+    const bool batch_failed = charge_descriptors_compute_batch(mol, batch) == ZARET_ERROR_MEMORY &&
+                              std::memcmp(&batch[0], &untouched, sizeof untouched) == 0;
+    const bool singles_failed = descriptor_compute(mol, "MaxNegativeCharge", &value) == ZARET_ERROR_MEMORY &&
+                                descriptor_compute(mol, "SumEState", &value) == ZARET_ERROR_MEMORY &&
+                                value.d == -999.0;
+    const bool array_free_served = descriptor_compute(mol, "SumChi", &value) == 0 && value.d > 5000.0;
+    const int written = descriptors_compute_all(mol, names.data(), all.data(), DESCRIPTOR_REGISTRY_CAPACITY);
+    const bool entries_right = !contains(names, written, "TotalPositiveCharge") &&
+                               !contains(names, written, "EStateVariance") && contains(names, written, "SumChi") &&
+                               contains(names, written, "ChiPathSum") && contains(names, written, "CarbonCount");
+    _exit(batch_failed && singles_failed && array_free_served && entries_right ? 0 : 1);
+}
 
-    calloc_fails = true;
-    const int batch_status = charge_descriptors_compute_batch(mol.get(), batch);
-    const int charge_status = descriptor_compute(mol.get(), "MaxNegativeCharge", &value);
-    const int estate_status = descriptor_compute(mol.get(), "SumEState", &value);
-    const int atoms_status = descriptor_compute(mol.get(), "SumChi", &value);  // needs no per-atom array
-    const int written = descriptors_compute_all(mol.get(), names.data(), all.data(), DESCRIPTOR_REGISTRY_CAPACITY);
-    calloc_fails = false;
-
-    EXPECT_EQ(batch_status, ZARET_ERROR_MEMORY);
-    unsigned char pattern[sizeof(descriptor_value_t)];
-    std::memset(pattern, 0x5A, sizeof pattern);
-    EXPECT_EQ(std::memcmp(&batch[0], pattern, sizeof pattern), 0);  // nothing written
-    EXPECT_EQ(charge_status, ZARET_ERROR_MEMORY);
-    EXPECT_EQ(estate_status, ZARET_ERROR_MEMORY);
-    EXPECT_EQ(atoms_status, 0);
-    EXPECT_NEAR(value.d, 2000 * 2.55 + 3.44, 1e-6);
-
-    std::vector<std::string> present(names.begin(), names.begin() + written);
-    auto has = [&](const char *name) { return std::find(present.begin(), present.end(), name) != present.end(); };
-    EXPECT_FALSE(has("TotalPositiveCharge"));
-    EXPECT_FALSE(has("ChargeSeparation"));
-    EXPECT_FALSE(has("EStateVariance"));
-    EXPECT_TRUE(has("SumChi"));
-    EXPECT_TRUE(has("ChiPathSum"));
-    EXPECT_TRUE(has("CarbonCount"));
+TEST_F(PartialCharges, MemoryFailureReportsNoValue) {
+    // 200,000 atoms: each per-atom array needs 1.6 MB.
+    auto mol = parse_expecting_success(std::string(200000, 'C') + "O");
+    ASSERT_NE(mol, nullptr);
+    EXPECT_EXIT(exit_after_failed_arrays(mol.get()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

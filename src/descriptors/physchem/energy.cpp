@@ -17,7 +17,7 @@
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/physchem/wildman_crippen.h"
-#include "descriptors/registry/double_family.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -225,37 +225,42 @@ int compute_energy_descriptor(const molecule_t *mol, descriptor_value_t *value) 
     return 0;
 }
 
-constexpr double_descriptor_row family[] = {
-    {"BornEnergyPotential", "Total Born solvation energy proxy (chi^2/r)", compute_energy_descriptor<BORN_ENERGY_POTENTIAL>},
-    {"LocalDipolePotential", "Sum of bond electronegativity differences", compute_energy_descriptor<LOCAL_DIPOLE_POTENTIAL>},
-    {"DielectricSaturation", "Polar atom density (n_polar/volume)", compute_energy_descriptor<DIELECTRIC_SATURATION>},
-    {"PolarizabilityVolume", "Sum of atomic polarizabilities", compute_energy_descriptor<POLARIZABILITY_VOLUME>},
-    {"MolarRefractivityEnergy", "Sum of atomic molar refractivity", compute_energy_descriptor<MOLAR_REFRACTIVITY_ENERGY>},
-    {"TotalIonizationPotential", "Sum of first ionization potentials", compute_energy_descriptor<TOTAL_IONIZATION_POTENTIAL>},
-    {"TotalElectronAffinity", "Sum of electron affinities", compute_energy_descriptor<TOTAL_ELECTRON_AFFINITY>},
-    {"ChemicalHardness", "Global chemical hardness (IP-EA)/2", compute_energy_descriptor<CHEMICAL_HARDNESS>},
-    {"ElectrophilicityIndex", "Global electrophilicity chi^2/2eta", compute_energy_descriptor<ELECTROPHILICITY_INDEX>},
-    {"AbsoluteElectronegativity", "Mulliken electronegativity (IP+EA)/2", compute_energy_descriptor<ABSOLUTE_ELECTRONEGATIVITY>},
-    {"CavityEnergyProxy", "Cavity formation cost (r^2 * gamma)", compute_energy_descriptor<CAVITY_ENERGY_PROXY>},
-    {"HydrophobicSurfaceDensity", "Hydrophobic atoms / total radius", compute_energy_descriptor<HYDROPHOBIC_SURFACE_DENSITY>},
-    {"HydrationEnergyIndex", "Sum of hydration free energies", compute_energy_descriptor<HYDRATION_ENERGY_INDEX>},
-    {"AmphiphilicMoment", "Polar-hydrophobic center distance (1D)", compute_energy_descriptor<AMPHIPHILIC_MOMENT>},
-    {"CarbonScaleEntropy", "Mass-weighted entropy proxy (C atoms)", compute_energy_descriptor<CARBON_SCALE_ENTROPY>},
-    {"HansenDispersion", "Dispersion solubility parameter", compute_energy_descriptor<HANSEN_DISPERSION>},
-    {"HansenPolar", "Polar solubility parameter", compute_energy_descriptor<HANSEN_POLAR>},
-    {"HansenHBond", "H-bonding solubility parameter", compute_energy_descriptor<HANSEN_HBOND>},
-    {"CohesiveEnergyDensity", "Total cohesive energy (d^2+p^2+h^2)", compute_energy_descriptor<COHESIVE_ENERGY_DENSITY>},
-    {"HLB", "Hydrophilic-lipophilic balance (20*polar/total)", compute_energy_descriptor<HLB>},
-    {"LinearCenterOfMass", "Mass-weighted center position", compute_energy_descriptor<LINEAR_CENTER_OF_MASS>},
-    {"LinearCenterOfPolarity", "Chi-weighted center position", compute_energy_descriptor<LINEAR_CENTER_OF_POLARITY>},
-    {"LinearMomentOfInertia", "1D moment of inertia", compute_energy_descriptor<LINEAR_MOMENT_OF_INERTIA>},
-    {"PolarDistributionSpread", "Std dev of polar atom positions", compute_energy_descriptor<POLAR_DISTRIBUTION_SPREAD>},
-    {"MassDistributionAsymmetry", "Skewness of mass distribution", compute_energy_descriptor<MASS_DISTRIBUTION_ASYMMETRY>},
-    {"RotationalFreedomCost", "Entropy cost of rotatable bonds", compute_energy_descriptor<ROTATIONAL_FREEDOM_COST>},
-    {"RigidityPenalty", "(Rings + double bonds) / atoms", compute_energy_descriptor<RIGIDITY_PENALTY>},
-    {"KierFlexibility", "Kier kappa1*kappa2 flexibility index", compute_energy_descriptor<KIER_FLEXIBILITY>},
-    {"TerminalMassFraction", "Mass of terminal atoms / total", compute_energy_descriptor<TERMINAL_MASS_FRACTION>},
-    {"FoldingPotential", "Middle 50% / outer 25% atom ratio", compute_energy_descriptor<FOLDING_POTENTIAL>},
+// Every descriptor of the family: category 5, DOUBLE.
+constexpr family_row double_row(const char *name, const char *description, descriptor_compute_fn compute) {
+    return {name, description, 5, DESC_VALUE_DOUBLE, compute};
+}
+
+constexpr family_row family[] = {
+    double_row("BornEnergyPotential", "Total Born solvation energy proxy (chi^2/r)", compute_energy_descriptor<BORN_ENERGY_POTENTIAL>),
+    double_row("LocalDipolePotential", "Sum of bond electronegativity differences", compute_energy_descriptor<LOCAL_DIPOLE_POTENTIAL>),
+    double_row("DielectricSaturation", "Polar atom density (n_polar/volume)", compute_energy_descriptor<DIELECTRIC_SATURATION>),
+    double_row("PolarizabilityVolume", "Sum of atomic polarizabilities", compute_energy_descriptor<POLARIZABILITY_VOLUME>),
+    double_row("MolarRefractivityEnergy", "Sum of atomic molar refractivity", compute_energy_descriptor<MOLAR_REFRACTIVITY_ENERGY>),
+    double_row("TotalIonizationPotential", "Sum of first ionization potentials", compute_energy_descriptor<TOTAL_IONIZATION_POTENTIAL>),
+    double_row("TotalElectronAffinity", "Sum of electron affinities", compute_energy_descriptor<TOTAL_ELECTRON_AFFINITY>),
+    double_row("ChemicalHardness", "Global chemical hardness (IP-EA)/2", compute_energy_descriptor<CHEMICAL_HARDNESS>),
+    double_row("ElectrophilicityIndex", "Global electrophilicity chi^2/2eta", compute_energy_descriptor<ELECTROPHILICITY_INDEX>),
+    double_row("AbsoluteElectronegativity", "Mulliken electronegativity (IP+EA)/2", compute_energy_descriptor<ABSOLUTE_ELECTRONEGATIVITY>),
+    double_row("CavityEnergyProxy", "Cavity formation cost (r^2 * gamma)", compute_energy_descriptor<CAVITY_ENERGY_PROXY>),
+    double_row("HydrophobicSurfaceDensity", "Hydrophobic atoms / total radius", compute_energy_descriptor<HYDROPHOBIC_SURFACE_DENSITY>),
+    double_row("HydrationEnergyIndex", "Sum of hydration free energies", compute_energy_descriptor<HYDRATION_ENERGY_INDEX>),
+    double_row("AmphiphilicMoment", "Polar-hydrophobic center distance (1D)", compute_energy_descriptor<AMPHIPHILIC_MOMENT>),
+    double_row("CarbonScaleEntropy", "Mass-weighted entropy proxy (C atoms)", compute_energy_descriptor<CARBON_SCALE_ENTROPY>),
+    double_row("HansenDispersion", "Dispersion solubility parameter", compute_energy_descriptor<HANSEN_DISPERSION>),
+    double_row("HansenPolar", "Polar solubility parameter", compute_energy_descriptor<HANSEN_POLAR>),
+    double_row("HansenHBond", "H-bonding solubility parameter", compute_energy_descriptor<HANSEN_HBOND>),
+    double_row("CohesiveEnergyDensity", "Total cohesive energy (d^2+p^2+h^2)", compute_energy_descriptor<COHESIVE_ENERGY_DENSITY>),
+    double_row("HLB", "Hydrophilic-lipophilic balance (20*polar/total)", compute_energy_descriptor<HLB>),
+    double_row("LinearCenterOfMass", "Mass-weighted center position", compute_energy_descriptor<LINEAR_CENTER_OF_MASS>),
+    double_row("LinearCenterOfPolarity", "Chi-weighted center position", compute_energy_descriptor<LINEAR_CENTER_OF_POLARITY>),
+    double_row("LinearMomentOfInertia", "1D moment of inertia", compute_energy_descriptor<LINEAR_MOMENT_OF_INERTIA>),
+    double_row("PolarDistributionSpread", "Std dev of polar atom positions", compute_energy_descriptor<POLAR_DISTRIBUTION_SPREAD>),
+    double_row("MassDistributionAsymmetry", "Skewness of mass distribution", compute_energy_descriptor<MASS_DISTRIBUTION_ASYMMETRY>),
+    double_row("RotationalFreedomCost", "Entropy cost of rotatable bonds", compute_energy_descriptor<ROTATIONAL_FREEDOM_COST>),
+    double_row("RigidityPenalty", "(Rings + double bonds) / atoms", compute_energy_descriptor<RIGIDITY_PENALTY>),
+    double_row("KierFlexibility", "Kier kappa1*kappa2 flexibility index", compute_energy_descriptor<KIER_FLEXIBILITY>),
+    double_row("TerminalMassFraction", "Mass of terminal atoms / total", compute_energy_descriptor<TERMINAL_MASS_FRACTION>),
+    double_row("FoldingPotential", "Middle 50% / outer 25% atom ratio", compute_energy_descriptor<FOLDING_POTENTIAL>),
 };
 
 static_assert(std::size(family) == ENERGY_DESCRIPTOR_COUNT);
@@ -334,7 +339,7 @@ int hansen_polar_sum(const molecule_t *mol, double *sum) {
     return 0;
 }
 
-void register_energy_descriptors() { register_double_descriptors(family, 5); }
+void register_energy_descriptors() { register_family_rows(family); }
 
 int energy_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;

@@ -17,7 +17,7 @@
 #include "core/scratch.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
-#include "descriptors/registry/double_family.h"
+#include "descriptors/registry/family_table.h"
 
 namespace {
 
@@ -231,44 +231,49 @@ int compute_charge_descriptor(const molecule_t *mol, descriptor_value_t *value) 
     return 0;
 }
 
-constexpr double_descriptor_row family[] = {
-    {"TotalPositiveCharge", "Sum of positive PEOE charges", compute_charge_descriptor<TOTAL_POSITIVE_CHARGE>},
-    {"TotalNegativeCharge", "Sum of negative PEOE charges", compute_charge_descriptor<TOTAL_NEGATIVE_CHARGE>},
-    {"MaxPositiveCharge", "Maximum positive PEOE charge", compute_charge_descriptor<MAX_POSITIVE_CHARGE>},
-    {"MaxNegativeCharge", "Maximum negative PEOE charge", compute_charge_descriptor<MAX_NEGATIVE_CHARGE>},
-    {"ChargeRangePEOE", "Max - min PEOE charge", compute_charge_descriptor<CHARGE_RANGE>},
-    {"MeanAbsCharge", "Mean absolute PEOE charge", compute_charge_descriptor<MEAN_ABS_CHARGE>},
-    {"ChargeVariance", "Variance of PEOE charges", compute_charge_descriptor<CHARGE_VARIANCE>},
-    {"RelativePositiveCharge", "Positive charge fraction", compute_charge_descriptor<RELATIVE_POSITIVE_CHARGE>},
-    {"SumChi", "Sum of Pauling electronegativities", compute_charge_descriptor<SUM_CHI>},
-    {"ChiPathSum", "Chi-weighted first-order path sum", compute_charge_descriptor<CHI_PATH_SUM>},
-    {"ChiAsymmetry", "Bond electronegativity asymmetry", compute_charge_descriptor<CHI_ASYMMETRY>},
-    {"ChiBranching", "Chi-weighted branching index", compute_charge_descriptor<CHI_BRANCHING>},
-    {"ChiRingIndex", "Chi-weighted ring membership", compute_charge_descriptor<CHI_RING_INDEX>},
-    {"MeanBondChi", "Mean bond electronegativity", compute_charge_descriptor<MEAN_BOND_CHI>},
-    {"SumEState", "Sum of E-State indices", compute_charge_descriptor<SUM_ESTATE>},
-    {"MaxEState", "Maximum E-State index", compute_charge_descriptor<MAX_ESTATE>},
-    {"MinEState", "Minimum E-State index", compute_charge_descriptor<MIN_ESTATE>},
-    {"EStateRange", "E-State range", compute_charge_descriptor<ESTATE_RANGE>},
-    {"MeanEState", "Mean E-State index", compute_charge_descriptor<MEAN_ESTATE>},
-    {"EStateVariance", "E-State variance", compute_charge_descriptor<ESTATE_VARIANCE>},
-    {"TotalPolarizability", "Sum of atomic polarizabilities", compute_charge_descriptor<TOTAL_POLARIZABILITY>},
-    {"TotalMolarRefractivity", "Sum of molar refractivity", compute_charge_descriptor<TOTAL_MOLAR_REFRACTIVITY>},
-    {"MeanPolarizability", "Mean atomic polarizability", compute_charge_descriptor<MEAN_POLARIZABILITY>},
-    {"PolMRRatio", "Polarizability/MR ratio", compute_charge_descriptor<POL_MR_RATIO>},
-    {"HeavyPolarizability", "Heavy atom polarizability", compute_charge_descriptor<HEAVY_POLARIZABILITY>},
-    {"ElectronicChi", "Electronic connectivity index", compute_charge_descriptor<ELECTRONIC_CHI>},
-    {"DipoleProxy", "1D dipole moment proxy", compute_charge_descriptor<DIPOLE_PROXY>},
-    {"ElectronicTopoSum", "Electronic topological sum", compute_charge_descriptor<ELECTRONIC_TOPO_SUM>},
-    {"PolarSurfaceProxy", "Chi-weighted polar surface", compute_charge_descriptor<POLAR_SURFACE_PROXY>},
-    {"ChargeSeparation", "Charge separation index", compute_charge_descriptor<CHARGE_SEPARATION>},
+// Every descriptor of the family: category 3, DOUBLE.
+constexpr family_row double_row(const char *name, const char *description, descriptor_compute_fn compute) {
+    return {name, description, 3, DESC_VALUE_DOUBLE, compute};
+}
+
+constexpr family_row family[] = {
+    double_row("TotalPositiveCharge", "Sum of positive PEOE charges", compute_charge_descriptor<TOTAL_POSITIVE_CHARGE>),
+    double_row("TotalNegativeCharge", "Sum of negative PEOE charges", compute_charge_descriptor<TOTAL_NEGATIVE_CHARGE>),
+    double_row("MaxPositiveCharge", "Maximum positive PEOE charge", compute_charge_descriptor<MAX_POSITIVE_CHARGE>),
+    double_row("MaxNegativeCharge", "Maximum negative PEOE charge", compute_charge_descriptor<MAX_NEGATIVE_CHARGE>),
+    double_row("ChargeRangePEOE", "Max - min PEOE charge", compute_charge_descriptor<CHARGE_RANGE>),
+    double_row("MeanAbsCharge", "Mean absolute PEOE charge", compute_charge_descriptor<MEAN_ABS_CHARGE>),
+    double_row("ChargeVariance", "Variance of PEOE charges", compute_charge_descriptor<CHARGE_VARIANCE>),
+    double_row("RelativePositiveCharge", "Positive charge fraction", compute_charge_descriptor<RELATIVE_POSITIVE_CHARGE>),
+    double_row("SumChi", "Sum of Pauling electronegativities", compute_charge_descriptor<SUM_CHI>),
+    double_row("ChiPathSum", "Chi-weighted first-order path sum", compute_charge_descriptor<CHI_PATH_SUM>),
+    double_row("ChiAsymmetry", "Bond electronegativity asymmetry", compute_charge_descriptor<CHI_ASYMMETRY>),
+    double_row("ChiBranching", "Chi-weighted branching index", compute_charge_descriptor<CHI_BRANCHING>),
+    double_row("ChiRingIndex", "Chi-weighted ring membership", compute_charge_descriptor<CHI_RING_INDEX>),
+    double_row("MeanBondChi", "Mean bond electronegativity", compute_charge_descriptor<MEAN_BOND_CHI>),
+    double_row("SumEState", "Sum of E-State indices", compute_charge_descriptor<SUM_ESTATE>),
+    double_row("MaxEState", "Maximum E-State index", compute_charge_descriptor<MAX_ESTATE>),
+    double_row("MinEState", "Minimum E-State index", compute_charge_descriptor<MIN_ESTATE>),
+    double_row("EStateRange", "E-State range", compute_charge_descriptor<ESTATE_RANGE>),
+    double_row("MeanEState", "Mean E-State index", compute_charge_descriptor<MEAN_ESTATE>),
+    double_row("EStateVariance", "E-State variance", compute_charge_descriptor<ESTATE_VARIANCE>),
+    double_row("TotalPolarizability", "Sum of atomic polarizabilities", compute_charge_descriptor<TOTAL_POLARIZABILITY>),
+    double_row("TotalMolarRefractivity", "Sum of molar refractivity", compute_charge_descriptor<TOTAL_MOLAR_REFRACTIVITY>),
+    double_row("MeanPolarizability", "Mean atomic polarizability", compute_charge_descriptor<MEAN_POLARIZABILITY>),
+    double_row("PolMRRatio", "Polarizability/MR ratio", compute_charge_descriptor<POL_MR_RATIO>),
+    double_row("HeavyPolarizability", "Heavy atom polarizability", compute_charge_descriptor<HEAVY_POLARIZABILITY>),
+    double_row("ElectronicChi", "Electronic connectivity index", compute_charge_descriptor<ELECTRONIC_CHI>),
+    double_row("DipoleProxy", "1D dipole moment proxy", compute_charge_descriptor<DIPOLE_PROXY>),
+    double_row("ElectronicTopoSum", "Electronic topological sum", compute_charge_descriptor<ELECTRONIC_TOPO_SUM>),
+    double_row("PolarSurfaceProxy", "Chi-weighted polar surface", compute_charge_descriptor<POLAR_SURFACE_PROXY>),
+    double_row("ChargeSeparation", "Charge separation index", compute_charge_descriptor<CHARGE_SEPARATION>),
 };
 
 static_assert(std::size(family) == CHARGE_DESCRIPTOR_COUNT);
 
 }  // namespace
 
-void register_charge_descriptors() { register_double_descriptors(family, 3); }
+void register_charge_descriptors() { register_family_rows(family); }
 
 int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *values) {
     if (mol == nullptr || values == nullptr) return -1;
