@@ -152,7 +152,8 @@ void atom_walk_values(const molecule_t &mol, energy_values &v) {
         chi_moment += position * en;
         if (atom.element != ELEMENT_H) {
             ++heavy;
-            if (count_heavy_neighbors(&mol, &atom) <= 1) terminal_mass += m;
+            // At most one listed neighbour needs no count.
+            if (listed_degree(atom) <= 1 || count_heavy_neighbors(&mol, &atom) <= 1) terminal_mass += m;
         }
     }
     const double centre_of_mass = mass > 0.0 ? mass_moment / mass : 0.0;

@@ -56,8 +56,8 @@ struct atom_value_statistics {
     double sum = 0.0, sum_of_squares = 0.0, largest = 0.0, smallest = 0.0;
 
     void add(double x) {
-        if (n == 0 || x > largest) largest = x;
-        if (n == 0 || x < smallest) smallest = x;
+        largest = n == 0 || x > largest ? x : largest;
+        smallest = n == 0 || x < smallest ? x : smallest;
         sum += x;
         sum_of_squares += x * x;
         ++n;
@@ -80,13 +80,15 @@ void charge_statistics(std::span<const double> charges, charge_values &v) {
     double positive = 0.0, negative = 0.0, not_positive = 0.0;
     double most_positive = 0.0, most_negative = 0.0;  // bounded by 0
     double sum_of_magnitudes = 0.0;
+    // Signs of the charges follow no pattern: every sum takes 0 for the
+    // charges it leaves out instead of branching (adding +0 changes no sum).
     for (const double q : charges) {
         all.add(q);
-        if (q > 0.0) positive += q;
-        if (q < 0.0) negative += q;
-        if (q <= 0.0) not_positive += q;
-        if (q > most_positive) most_positive = q;
-        if (q < most_negative) most_negative = q;
+        positive += q > 0.0 ? q : 0.0;
+        negative += q < 0.0 ? q : 0.0;
+        not_positive += q <= 0.0 ? q : 0.0;
+        most_positive = q > most_positive ? q : most_positive;
+        most_negative = q < most_negative ? q : most_negative;
         sum_of_magnitudes += std::fabs(q);
     }
     v[TOTAL_POSITIVE_CHARGE] = positive;
@@ -131,12 +133,15 @@ void atom_property_values(const molecule_t &mol, charge_values &v) {
         ring_index += atom.ring_count * chi;
         polarizability += alpha;
         molar_refractivity += charge_molar_refractivity_of(atom.element);
+        const int32_t degree = listed_degree(atom);
         if (atom.element != ELEMENT_H) {
             heavy_polarizability += alpha;
-            const int heavy = count_heavy_neighbors(&mol, &atom);
-            if (heavy >= 3) branching += (heavy - 2) * chi;
+            // Branch points only: fewer than three listed neighbours need no count.
+            if (degree >= 3) {
+                const int heavy = count_heavy_neighbors(&mol, &atom);
+                if (heavy >= 3) branching += (heavy - 2) * chi;
+            }
         }
-        const int32_t degree = listed_degree(atom);
         if (degree > 0) topo_sum += chi / degree;
         if (is_polar_surface_element(atom.element)) polar_surface += alpha * chi;
     }
