@@ -10,6 +10,7 @@
 #include <string>
 
 #include "descriptors/descriptor_values.h"
+#include "descriptors/family_checks.h"
 #include "descriptors/registry/registry.h"
 #include "test_support.h"
 #include "zaret.h"
@@ -57,5 +58,16 @@ inline void expect_double_batch_matches(descriptor_batch_fn batch_routine, std::
     std::memset(&untouched, 0x5A, sizeof untouched);
     for (int k = count; k < DESCRIPTOR_BATCH_SIZE; ++k) {
         ASSERT_EQ(std::memcmp(&batch[k], &untouched, sizeof untouched), 0) << "slot " << k;
+    }
+}
+
+// descriptors_compute_all agrees with descriptor_compute over the names for
+// a small, a middle and a large molecule (the last above 1,024 atoms).
+inline void expect_all_at_once_matches_single_for_sample(std::span<const char *const> names) {
+    for (const std::string &smiles : {std::string("CO"), std::string("CCCC(=O)O"), std::string(1500, 'C') + "O"}) {
+        test_support::molecule_ptr mol = test_support::parse_expecting_success(smiles);
+        ASSERT_NE(mol, nullptr);
+        SCOPED_TRACE(smiles.substr(0, 12));
+        expect_all_at_once_matches_single(mol.get(), names);
     }
 }

@@ -184,12 +184,7 @@ TEST_F(EnergyDescriptors, NullArguments) {
 }
 
 TEST_F(EnergyDescriptors, AllAtOnceEqualsOneByOne) {
-    for (const std::string &smiles : {std::string("CO"), std::string("CCCC(=O)O"), std::string(1500, 'C') + "O"}) {
-        auto mol = parse_expecting_success(smiles);
-        ASSERT_NE(mol, nullptr);
-        SCOPED_TRACE(smiles.substr(0, 12));
-        expect_all_at_once_matches_single(mol.get(), family_names);
-    }
+    expect_all_at_once_matches_single_for_sample(family_names);
 }
 
 }  // namespace
