@@ -63,6 +63,11 @@ struct thread_scratch {
     uint8_t canon_dfs_slot[SCRATCH_ATOMS];
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
+    // PEOE charges: each atom's parameters a0, a1, a2 and their sum; the
+    // charge family's per-atom charges and E-state values
+    double peoe_atom_parameters[SCRATCH_ATOMS][4];
+    double atom_charges[SCRATCH_ATOMS];
+    double atom_estate[SCRATCH_ATOMS];
     // Result blocks of the caching descriptor families go below.
     result_block<18> ring_counts;
     result_block<34> constitutional;

@@ -28,3 +28,11 @@ inline int count_heavy_neighbors(const molecule_t *mol, const atom_t *atom) {
     }
     return count;
 }
+
+// Reads one byte of every cache line of the atom and bond records in a loop
+// light enough that many misses are in flight at once, and returns their sum
+// (callers drop it).  A batch routine that walks the records several times in
+// heavy loops calls it first: those loops would otherwise wait on one miss
+// after another whenever the molecule is not in cache.  Molecules of more
+// than SCRATCH_ATOMS atoms are left alone.
+uint32_t touch_molecule_records(const molecule_t *mol);
