@@ -75,6 +75,7 @@ struct thread_scratch {
     result_block<24> info_content;
     result_block<24> eta;
     result_block<42> distributions;
+    result_block<64> aromatic_thread_cache;  // aromatic systems
 };
 
 // The calling thread's block (zero when the thread first touches it).

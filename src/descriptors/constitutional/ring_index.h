@@ -25,6 +25,10 @@ struct atom_ring_index {
 // cannot be had.
 bool build_atom_ring_index(const molecule_t *mol, atom_ring_index &index);
 
+// Below this many ring records a direct scan of the records costs less than
+// building the index, so families may leave it unbuilt (same results).
+inline constexpr int32_t RING_INDEX_MIN_RINGS = 8;
+
 // Entries of ring `ring` read as its atoms: the first `size` entries, with
 // size kept within 0..MAX_RING_SIZE.
 inline int32_t ring_listed_size(const ring_t &ring) {

@@ -1,0 +1,65 @@
+// Checks shared by the descriptor family tests: a walk over every molecule of
+// the two data sets, and the agreement of descriptors_compute_all with
+// descriptor_compute over one family's names.  Header-only.
+#pragma once
+
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "zaret.h"
+
+// Calls check(molecule) for each molecule of the data sets that parses, with
+// its SMILES in the failure trace; stops at the first failure.
+template <typename Check>
+void for_each_data_set_molecule(Check &&check) {
+    const std::vector<std::string> smiles = test_support::data_set_smiles();
+    ASSERT_GT(smiles.size(), 10000u);
+    for (const std::string &s : smiles) {
+        test_support::molecule_ptr mol = test_support::parse(s);
+        if (!mol) continue;
+        SCOPED_TRACE(s);
+        check(mol.get());
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Each of `names` (one family, registered as one run in this order) has an
+// entry in descriptors_compute_all, holding descriptor_compute's value bit
+// for bit.
+inline void expect_all_at_once_matches_single(const molecule_t *mol, std::span<const char *const> names) {
+    static std::vector<const char *> entry_names(4096);
+    static std::vector<descriptor_value_t> values(4096);
+    const int written = descriptors_compute_all(mol, entry_names.data(), values.data(), 4096);
+    // The run's name fields lie between the first record's and the last's.
+    const char *first = descriptor_get(names.front())->name;
+    const char *last = descriptor_get(names.back())->name;
+    size_t entries = 0;
+    for (int k = 0; k < written; ++k) {
+        if (entry_names[k] < first || entry_names[k] > last) continue;
+        ASSERT_LT(entries, names.size());
+        ASSERT_STREQ(entry_names[k], names[entries]);
+        ++entries;
+        descriptor_value_t single{};
+        ASSERT_EQ(descriptor_compute(mol, entry_names[k], &single), 0) << entry_names[k];
+        ASSERT_EQ(std::memcmp(&single, &values[k], sizeof single), 0) << entry_names[k];
+    }
+    ASSERT_EQ(entries, names.size());
+}
+
+// Each of `names` refuses a null molecule or value with -1 and writes nothing.
+inline void expect_null_arguments_refused(const molecule_t *mol, std::span<const char *const> names) {
+    for (const char *name : names) {
+        const descriptor_def_t *def = descriptor_get(name);
+        ASSERT_NE(def, nullptr) << name;
+        descriptor_value_t value;
+        value.i = 0x5A5A;
+        EXPECT_EQ(def->compute(nullptr, &value), -1) << name;
+        EXPECT_EQ(value.i, 0x5A5A) << name;
+        EXPECT_EQ(def->compute(mol, nullptr), -1) << name;
+    }
+}
