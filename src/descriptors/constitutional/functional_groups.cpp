@@ -282,11 +282,14 @@ bool ring_of_type(const molecule_t *mol, const ring_t &ring) {
             if (is_aromatic(mol->atoms[ring.atoms[k]])) return false;
         }
     }
+    // The listed counts fill the ring, so once each non-zero one holds no
+    // atom is left for an element the type leaves out; the hetero atoms
+    // come first, as they part most rings from a type.
     auto composition_holds = [&](int32_t element, int expected) {
-        return count_ring_atoms_of_element(mol, &ring, element) == expected;
+        return expected == 0 || count_ring_atoms_of_element(mol, &ring, element) == expected;
     };
-    return composition_holds(ELEMENT_C, Type.carbons) && composition_holds(ELEMENT_N, Type.nitrogens) &&
-           composition_holds(ELEMENT_O, Type.oxygens) && composition_holds(ELEMENT_S, Type.sulfurs);
+    return composition_holds(ELEMENT_S, Type.sulfurs) && composition_holds(ELEMENT_O, Type.oxygens) &&
+           composition_holds(ELEMENT_N, Type.nitrogens) && composition_holds(ELEMENT_C, Type.carbons);
 }
 
 // A four-ring whose carbon with =O (in the ring or not) has a nitrogen before
