@@ -85,3 +85,16 @@ inline void expect_names_in_one_run(std::span<const char *const> names, int32_t 
         EXPECT_LE(std::strlen(def->description), 127u) << def->name;
     }
 }
+
+// Each of `names` gives 0 (all bits clear) with status 0 for a molecule
+// without atoms.
+inline void expect_zero_for_empty_molecule(std::span<const char *const> names) {
+    test_support::molecule_ptr empty(molecule_new(0, 0));
+    ASSERT_TRUE(empty);
+    for (const char *name : names) {
+        descriptor_value_t value;
+        value.i = 0x5A5A;
+        EXPECT_EQ(descriptor_compute(empty.get(), name, &value), 0) << name;
+        EXPECT_EQ(value.i, 0) << name;
+    }
+}

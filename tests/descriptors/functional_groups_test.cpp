@@ -223,15 +223,9 @@ TEST_F(FunctionalGroups, WorkedCompounds) {
 
 TEST_F(FunctionalGroups, NullArgumentsWriteNothingAndEmptyMoleculeGivesZero) {
     test_support::molecule_ptr mol = test_support::parse_expecting_success("CC(=O)O");
-    molecule_ptr empty(molecule_new(0, 0));
-    ASSERT_TRUE(mol && empty);
+    ASSERT_TRUE(mol);
     expect_null_arguments_refused(mol.get(), family_names);
-    for (const char *name : family_names) {
-        descriptor_value_t value;
-        value.i = 0x5A5A;
-        EXPECT_EQ(descriptor_compute(empty.get(), name, &value), 0) << name;
-        EXPECT_EQ(value.i, 0) << name;
-    }
+    expect_zero_for_empty_molecule(family_names);
 }
 
 constexpr int32_t C = 6, N = 7, O = 8, S = 16;
