@@ -163,6 +163,11 @@ bool record_passes(const atom_t &atom) {
 // hydrogen count, saturation commoner.
 template <int Row>
 bool is_of_type(const molecule_t *mol, const atom_t &atom) {
+    // A rarer element than carbon is best left at the first test; for
+    // carbon rows the whole record test runs without branches.
+    if constexpr (atom_types[Row].element != ELEMENT_C) {
+        if (atom.element != atom_types[Row].element) return false;
+    }
     if (!record_passes<Row>(atom)) return false;
     if constexpr (atom_types[Row].bonds == bond_rule::saturated) {
         return degree_and_hydrogens_pass<Row>(mol, atom) && bonds_pass<Row>(mol, atom);
