@@ -116,7 +116,7 @@ bool diazo(const molecule_t *mol, const atom_t &a) {
     return a.element == ELEMENT_N && double_bonded_to(mol, a, ELEMENT_C) && double_bonded_to(mol, a, ELEMENT_N);
 }
 bool guanidine(const molecule_t *mol, const atom_t &a) {
-    return a.element == ELEMENT_C && single_bonded(mol, a, ELEMENT_N) == 2 && double_bonded_to(mol, a, ELEMENT_N);
+    return a.element == ELEMENT_C && double_bonded_to(mol, a, ELEMENT_N) && single_bonded(mol, a, ELEMENT_N) == 2;
 }
 bool amidine(const molecule_t *mol, const atom_t &a) {
     return a.element == ELEMENT_C && double_bonded_to(mol, a, ELEMENT_N) && single_bonded(mol, a, ELEMENT_N) == 1;
