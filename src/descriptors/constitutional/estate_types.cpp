@@ -163,8 +163,8 @@ bool record_passes(const atom_t &atom) {
 // hydrogen count, saturation commoner.
 template <int Row>
 bool is_of_type(const molecule_t *mol, const atom_t &atom) {
-    // A rarer element than carbon is best left at the first test; for
-    // carbon rows the whole record test runs without branches.
+    // Rows of elements rarer than carbon reject most atoms at the element;
+    // carbon rows take the whole record test without a branch.
     if constexpr (atom_types[Row].element != ELEMENT_C) {
         if (atom.element != atom_types[Row].element) return false;
     }
