@@ -4,7 +4,8 @@
 # from a seed corpus drawn from the data sets and the saved regression
 # inputs.  With FUZZ_RUNS set, each target instead runs that many inputs
 # from the random seed FUZZ_SEED (default 1), so that the run can be
-# repeated exactly (CI does this; a timed run explores anew each time).
+# repeated exactly (CI does this; a timed run explores anew each time);
+# FUZZ_RUNS_<TARGET> gives one target its own count.
 # Fails when any target reports (crash, leak, undefined behaviour,
 # timeout, memory limit); the report is printed and the failing input is
 # left in build/fuzz/artifacts/.  Once fixed, such an input is kept,
@@ -51,6 +52,12 @@ cp tests/data/regressions/* build/fuzz/seeds/sanitize/
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 failed=""
 for target in $targets; do
+  # FUZZ_RUNS_<TARGET> (e.g. FUZZ_RUNS_DESCRIPTORS) sets one target's count.
+  run_budget=("${budget[@]}")
+  per_target="FUZZ_RUNS_${target^^}"
+  if [ -n "${FUZZ_RUNS:-}" ] && [ -n "${!per_target:-}" ]; then
+    run_budget=(-runs="${!per_target}" -seed="${FUZZ_SEED:-1}")
+  fi
   seeds=build/fuzz/seeds/plain
   [ "$target" = sanitize ] && seeds=build/fuzz/seeds/sanitize
   work=build/fuzz/corpus_$target
@@ -59,7 +66,7 @@ for target in $targets; do
   [ -n "${FUZZ_RUNS:-}" ] && rm -rf "$work"
   mkdir -p "$work"
   echo "== fuzz_$target"
-  if build/fuzz/fuzz/fuzz_$target "$work" "$seeds" -dict=fuzz/smiles.dict "${budget[@]}" \
+  if build/fuzz/fuzz/fuzz_$target "$work" "$seeds" -dict=fuzz/smiles.dict "${run_budget[@]}" \
       -max_len=4096 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build/fuzz/artifacts/$target-" \
       -print_final_stats=1 >"$log" 2>&1; then
     grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "$log" || true
