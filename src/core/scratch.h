@@ -64,6 +64,9 @@ struct thread_scratch {
     // SMILES writer: lower-case element symbol of the last aromatic lookup
     char symbol_text[3];
     // Result blocks of the caching descriptor families go below.
+    result_block<246> autocorr_thread_cache;
+    result_block<48> bcut_set1_thread_cache;
+    result_block<48> bcut_set2_thread_cache;
 };
 
 // The calling thread's block (zero when the thread first touches it).

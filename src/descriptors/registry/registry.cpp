@@ -36,7 +36,7 @@ constexpr registration_step registration_order[] = {
     // family_step(12, register_fc_descriptors),
     // family_step(13, register_hash_descriptors),
     // family_step(14, register_graph_descriptors),
-    // family_step(15, register_autocorr_descriptors),
+    family_step(15, register_autocorr_descriptors),
     // model_step(16, "qvLogD74", "Distribution coefficient at pH 7.4 (neural network model)", compute_qvlogd74),
     // family_step(17, register_functional_group_descriptors),
     // family_step(18, register_pharmacophore_descriptors),
