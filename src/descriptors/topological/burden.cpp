@@ -1,0 +1,324 @@
+// Burden matrices, their eigenvalues by two methods, and the BCUT frame.
+//
+// The Jacobi routine is the reference: its rotations run in a fixed order,
+// so its results are reproducible to the bit, but a molecule of 30 heavy
+// atoms costs it about 80 us per matrix.  The families take the eigenvalues
+// from a Householder reduction to tridiagonal form and implicit QL instead,
+// which agree with Jacobi's to rounding (far below 1e-12 of the largest
+// eigenvalue) at a fraction of the cost.
+#include "descriptors/topological/burden.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "core/elements.h"
+#include "core/heap_array.h"
+
+namespace {
+
+using lanes = double __attribute__((vector_size(16)));
+
+lanes load(const double *p) {
+    lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void store(double *p, lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Householder reduction of the symmetric matrix (lower triangle, by rows)
+// to tridiagonal form: the diagonal into d, the subdiagonal into e (e[i]
+// couples rows i and i + 1, e[n - 1] = 0).  `p` holds n doubles.
+void reduce_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p) {
+    const auto stride = static_cast<size_t>(n);
+    for (int32_t i = n - 1; i >= 1; --i) {
+        double *u = a + stride * static_cast<size_t>(i);  // row i, entries 0 .. i-1, becomes the reflector
+        const int32_t last = i - 1;
+        e[i] = 0.0;
+        if (last == 0) {
+            e[i] = u[0];
+            continue;
+        }
+        double scale = 0.0;
+        for (int32_t k = 0; k <= last; ++k) scale += std::fabs(u[k]);
+        if (scale == 0.0) continue;  // the row is already reduced
+        double h = 0.0;
+        for (int32_t k = 0; k <= last; ++k) {
+            u[k] /= scale;
+            h += u[k] * u[k];
+        }
+        const double f = u[last];
+        const double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+        e[i] = scale * g;
+        h -= f * g;  // half the squared length of the reflector
+        u[last] = f - g;
+        // p = A u / h over the leading (last + 1) block, from its lower triangle.
+        for (int32_t k = 0; k <= last; ++k) p[k] = 0.0;
+        for (int32_t j = 0; j <= last; ++j) {
+            const double *row = a + stride * static_cast<size_t>(j);
+            const double uj = u[j];
+            const lanes uj2 = {uj, uj};
+            lanes dot2 = {0.0, 0.0};
+            int32_t k = 0;
+            for (; k + 1 < j; k += 2) {
+                const lanes r = load(row + k);
+                dot2 += r * load(u + k);
+                store(p + k, load(p + k) + r * uj2);
+            }
+            double dot = dot2[0] + dot2[1];
+            for (; k < j; ++k) {
+                dot += row[k] * u[k];
+                p[k] += row[k] * uj;
+            }
+            p[j] += dot + row[j] * uj;
+        }
+        double pu = 0.0;
+        for (int32_t j = 0; j <= last; ++j) {
+            p[j] /= h;
+            pu += p[j] * u[j];
+        }
+        const double half = pu / (h + h);
+        for (int32_t j = 0; j <= last; ++j) p[j] -= half * u[j];
+        // A -= u p' + p u' (lower triangle).
+        for (int32_t j = 0; j <= last; ++j) {
+            double *row = a + stride * static_cast<size_t>(j);
+            const lanes uj2 = {u[j], u[j]};
+            const lanes pj2 = {p[j], p[j]};
+            int32_t k = 0;
+            for (; k + 1 <= j; k += 2) store(row + k, load(row + k) - (uj2 * load(p + k) + pj2 * load(u + k)));
+            for (; k <= j; ++k) row[k] -= u[j] * p[k] + p[j] * u[k];
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) d[i] = a[stride * static_cast<size_t>(i) + static_cast<size_t>(i)];
+    for (int32_t i = 0; i + 1 < n; ++i) e[i] = e[i + 1];
+    e[n - 1] = 0.0;
+}
+
+// Implicit QL with Wilkinson-like shifts on the tridiagonal (d, e); leaves
+// the eigenvalues in d, unsorted.  An eigenvalue that has not converged in
+// 60 iterations keeps its current estimate.
+void tridiagonal_ql(double *d, double *e, int32_t n) {
+    for (int32_t l = 0; l < n; ++l) {
+        for (int iterations = 0; iterations < 60; ++iterations) {
+            int32_t m = l;
+            for (; m + 1 < n; ++m) {
+                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
+                if (std::fabs(e[m]) + dd == dd) break;
+            }
+            if (m == l) break;
+            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
+            double r = std::sqrt(g * g + 1.0);
+            g = d[m] - d[l] + e[l] / (g + (g >= 0.0 ? r : -r));
+            double s = 1.0;
+            double c = 1.0;
+            double p = 0.0;
+            bool split = false;
+            for (int32_t i = m - 1; i >= l; --i) {
+                const double f = s * e[i];
+                const double b = c * e[i];
+                r = std::sqrt(f * f + g * g);
+                e[i + 1] = r;
+                if (r == 0.0) {  // the matrix splits here: start again
+                    d[i + 1] -= p;
+                    e[m] = 0.0;
+                    split = true;
+                    break;
+                }
+                s = f / r;
+                c = g / r;
+                g = d[i + 1] - p;
+                r = (d[i] - g) * s + 2.0 * c * b;
+                p = s * r;
+                d[i + 1] = g + p;
+                g = c * r - b;
+            }
+            if (split) continue;
+            d[l] -= p;
+            e[l] = g;
+            e[m] = 0.0;
+        }
+    }
+}
+
+// Working arrays of the frame live on the stack up to this many heavy atoms
+// (a matrix of 48 x 48 doubles is 18 KB), on the heap above.
+constexpr int32_t STACK_HEAVY_ATOMS = 48;
+constexpr size_t doubles_for(size_t n) { return BCUT_PROPERTY_COUNT * n + n * n + 3 * n; }
+
+}  // namespace
+
+int32_t bcut_row_of(const bcut_atoms &atoms, int32_t atom) {
+    const int32_t *first = atoms.heavy_atoms;
+    const int32_t *last = first + atoms.count;
+    const int32_t *found = std::lower_bound(first, last, atom);
+    return (found != last && *found == atom) ? static_cast<int32_t>(found - first) : -1;
+}
+
+void bcut_burden_matrix(const molecule_t *mol, const int32_t *heavy_atoms, int32_t n, const double *property,
+                        double *matrix) {
+    const auto stride = static_cast<size_t>(n);
+    for (size_t i = 0; i < stride; ++i) {
+        for (size_t j = 0; j < stride; ++j) matrix[i * stride + j] = i == j ? property[i] : 0.001;
+    }
+    const bcut_atoms atoms{mol, heavy_atoms, n, nullptr};
+    for (int32_t b = 0; b < mol->bond_count; ++b) {
+        const bond_t &bond = mol->bonds[b];
+        const int32_t i = bcut_row_of(atoms, bond.atom_a);
+        const int32_t j = bcut_row_of(atoms, bond.atom_b);
+        if (i < 0 || j < 0) continue;  // a hydrogen end (or no atom)
+        double weight = bond.type == BOND_DOUBLE ? 2.0 : (bond.type == BOND_TRIPLE ? 3.0 : 1.0);
+        if (bond.aromatic != 0) weight = 1.5;
+        const double entry = 0.1 * std::sqrt(weight);
+        matrix[static_cast<size_t>(i) * stride + static_cast<size_t>(j)] = entry;
+        matrix[static_cast<size_t>(j) * stride + static_cast<size_t>(i)] = entry;
+    }
+}
+
+int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b, double *z) {
+    if (n <= 0) return 0;
+    double *d = eigenvalues;
+    if (n == 1) {
+        d[0] = matrix[0];
+        return 1;
+    }
+    const auto stride = static_cast<size_t>(n);
+    auto a = [&](int32_t p, int32_t q) -> double & {
+        return matrix[static_cast<size_t>(p) * stride + static_cast<size_t>(q)];
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        d[i] = b[i] = a(i, i);
+        z[i] = 0.0;
+    }
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        double off_diagonal = 0.0;
+        for (int32_t p = 0; p + 1 < n; ++p) {
+            for (int32_t q = p + 1; q < n; ++q) off_diagonal += std::fabs(a(p, q));
+        }
+        if (off_diagonal < 1e-10) break;
+        const double threshold = sweep < 4 ? 0.2 * off_diagonal / static_cast<double>(n * n) : 0.0;
+        for (int32_t p = 0; p + 1 < n; ++p) {
+            for (int32_t q = p + 1; q < n; ++q) {
+                const double g = 100.0 * std::fabs(a(p, q));
+                if (sweep >= 5 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+                    a(p, q) = 0.0;
+                    continue;
+                }
+                if (!(std::fabs(a(p, q)) > threshold)) continue;
+                double h = d[q] - d[p];
+                double t;
+                if (std::fabs(h) + g == std::fabs(h)) {
+                    t = a(p, q) / h;
+                } else {
+                    const double theta = 0.5 * h / a(p, q);
+                    t = 1.0 / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                    if (theta < 0.0) t = -t;
+                }
+                const double cosine = 1.0 / std::sqrt(t * t + 1.0);
+                const double sine = t * cosine;
+                const double tau = sine / (1.0 + cosine);
+                h = t * a(p, q);
+                z[p] -= h;
+                z[q] += h;
+                d[p] -= h;
+                d[q] += h;
+                a(p, q) = 0.0;
+                auto rotate = [&](double &x, double &y) {
+                    const double old_x = x;
+                    const double old_y = y;
+                    x = old_x - sine * (old_y + old_x * tau);
+                    y = old_y + sine * (old_x - old_y * tau);
+                };
+                for (int32_t j = 0; j < p; ++j) rotate(a(j, p), a(j, q));
+                for (int32_t j = p + 1; j < q; ++j) rotate(a(p, j), a(j, q));
+                for (int32_t j = q + 1; j < n; ++j) rotate(a(p, j), a(q, j));
+            }
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            b[i] += z[i];
+            d[i] = b[i];
+            z[i] = 0.0;
+        }
+    }
+    // Selection sort, largest first; among equal values the first stays.
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        int32_t m = i;
+        for (int32_t j = i + 1; j < n; ++j) {
+            if (d[j] > d[m]) m = j;
+        }
+        if (m != i) std::swap(d[i], d[m]);
+    }
+    return n;
+}
+
+int tridiagonal_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *work) {
+    if (n <= 0) return 0;
+    double *e = work;
+    double *p = work + n;
+    reduce_to_tridiagonal(matrix, n, eigenvalues, e, p);
+    tridiagonal_ql(eigenvalues, e, n);
+    std::sort(eigenvalues, eigenvalues + n, std::greater<double>());
+    return n;
+}
+
+int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_property_fn property,
+                     bcut_eigen_route route) {
+    if (mol == nullptr || block == nullptr || property == nullptr) return -1;
+    for (int s = 0; s < BCUT_VALUE_COUNT; ++s) block[s].d = 0.0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        if (mol->atoms[i].element != ELEMENT_H) ++n;
+    }
+    if (n <= 1 || n > BCUT_HEAVY_ATOM_LIMIT) return BCUT_VALUE_COUNT;
+
+    const auto count = static_cast<size_t>(n);
+    std::array<double, doubles_for(STACK_HEAVY_ATOMS)> stack_doubles;
+    std::array<int32_t, 2 * STACK_HEAVY_ATOMS> stack_ints;
+    working_array<double> doubles;
+    working_array<int32_t> ints;
+    if (!doubles.acquire(stack_doubles.data(), stack_doubles.size(), doubles_for(count)) ||
+        !ints.acquire(stack_ints.data(), stack_ints.size(), 2 * count)) {
+        return ZARET_ERROR_MEMORY;
+    }
+    double *vectors = doubles.data;  // the eight property vectors, kept to spot repeats
+    double *matrix = vectors + BCUT_PROPERTY_COUNT * count;
+    double *eigenvalues = matrix + count * count;
+    double *work = eigenvalues + count;  // 2 n
+    int32_t *heavy_atoms = ints.data;
+    int32_t *marks = heavy_atoms + count;
+    int32_t listed = 0;
+    for (int32_t i = 0; i < mol->atom_count && listed < n; ++i) {
+        if (mol->atoms[i].element != ELEMENT_H) heavy_atoms[listed++] = i;
+    }
+    const bcut_atoms atoms{mol, heavy_atoms, n, marks};
+
+    for (int k = 0; k < BCUT_PROPERTY_COUNT; ++k) {
+        double *values = vectors + static_cast<size_t>(k) * count;
+        property(atoms, k, values);
+        descriptor_value_t *slots = block + BCUT_SLOTS_PER_PROPERTY * k;
+        // A vector equal to an earlier one to the bit has its eigenvalues.
+        int earlier = 0;
+        while (earlier < k &&
+               std::memcmp(vectors + static_cast<size_t>(earlier) * count, values, count * sizeof(double)) != 0) {
+            ++earlier;
+        }
+        if (earlier < k) {
+            std::memcpy(slots, block + BCUT_SLOTS_PER_PROPERTY * earlier, sizeof(descriptor_value_t) * BCUT_SLOTS_PER_PROPERTY);
+            continue;
+        }
+        bcut_burden_matrix(mol, heavy_atoms, n, values, matrix);
+        if (route == bcut_eigen_route::jacobi) {
+            jacobi_eigenvalues(matrix, n, eigenvalues, work, work + count);
+        } else {
+            tridiagonal_eigenvalues(matrix, n, eigenvalues, work);
+        }
+        const bool third = n >= 3;
+        slots[0].d = eigenvalues[0];
+        slots[1].d = eigenvalues[1];
+        slots[2].d = third ? eigenvalues[2] : 0.0;
+        slots[3].d = eigenvalues[n - 1];
+        slots[4].d = eigenvalues[n - 2];
+        slots[5].d = third ? eigenvalues[n - 3] : 0.0;
+    }
+    return BCUT_VALUE_COUNT;
+}
