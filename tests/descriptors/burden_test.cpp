@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -16,11 +17,19 @@ namespace {
 
 constexpr int32_t C = 6;
 
-// All eigenvalues of the Burden matrix of `property` by both routes.
+// The Burden matrix of `property`: all its eigenvalues by Jacobi, and the
+// six that the families report by the fast route.
 struct both_routes {
     std::vector<double> jacobi;
-    std::vector<double> tridiagonal;
+    std::array<double, 6> extremes;
 };
+
+// hi1, hi2, hi3, lo1, lo2, lo3 picked from eigenvalues sorted largest first.
+std::array<double, 6> picked(const std::vector<double> &sorted) {
+    const size_t n = sorted.size();
+    const bool third = n >= 3;
+    return {sorted[0], sorted[1], third ? sorted[2] : 0.0, sorted[n - 1], sorted[n - 2], third ? sorted[n - 3] : 0.0};
+}
 
 both_routes eigenvalues_of(const molecule_t *mol, const std::vector<double> &property) {
     std::vector<int32_t> heavy;
@@ -30,12 +39,12 @@ both_routes eigenvalues_of(const molecule_t *mol, const std::vector<double> &pro
     const auto n = static_cast<int32_t>(heavy.size());
     EXPECT_EQ(property.size(), heavy.size());
     std::vector<double> matrix(heavy.size() * heavy.size()), b(heavy.size()), z(heavy.size()),
-        work(2 * heavy.size());
-    both_routes result{std::vector<double>(heavy.size()), std::vector<double>(heavy.size())};
+        work(3 * heavy.size());
+    both_routes result{std::vector<double>(heavy.size()), {}};
     bcut_burden_matrix(mol, heavy.data(), n, property.data(), matrix.data());
     EXPECT_EQ(jacobi_eigenvalues(matrix.data(), n, result.jacobi.data(), b.data(), z.data()), n);
     bcut_burden_matrix(mol, heavy.data(), n, property.data(), matrix.data());
-    EXPECT_EQ(tridiagonal_eigenvalues(matrix.data(), n, result.tridiagonal.data(), work.data()), n);
+    extreme_eigenvalues(matrix.data(), n, result.extremes.data(), work.data());
     return result;
 }
 
@@ -83,18 +92,21 @@ TEST(BurdenMatrix, EigenvaluesOfSmallMatrices) {
         const both_routes values = eigenvalues_of(c.mol.get(), std::vector<double>(c.eigenvalues.size(), p));
         for (size_t k = 0; k < c.eigenvalues.size(); ++k) {
             EXPECT_NEAR(values.jacobi[k], c.eigenvalues[k], c.tolerance) << c.name << " " << k;
-            EXPECT_NEAR(values.tridiagonal[k], c.eigenvalues[k], c.tolerance) << c.name << " " << k;
+        }
+        const std::array<double, 6> expected = picked(c.eigenvalues);
+        for (size_t s = 0; s < 6; ++s) {
+            EXPECT_NEAR(values.extremes[s], expected[s], c.tolerance) << c.name << " slot " << s;
         }
     }
     auto clear = pair(BOND_AROMATIC);
     clear->bonds[0].aromatic = 0;
     const both_routes weight_one = eigenvalues_of(clear.get(), {p, p});
-    EXPECT_NEAR(weight_one.tridiagonal[0], p + 0.1, 1e-12);
+    EXPECT_NEAR(weight_one.extremes[0], p + 0.1, 1e-12);
 }
 
 TEST(BurdenMatrix, JacobiEdgeCases) {
     double matrix[4] = {3.0, 0.0, 0.0, 5.0};  // no off-diagonal weight: the sorted diagonal
-    double d[2], b[2], z[2], work[4];
+    double d[2], b[2], z[2], work[6], extremes[6];
     EXPECT_EQ(jacobi_eigenvalues(matrix, 2, d, b, z), 2);
     EXPECT_EQ(d[0], 5.0);
     EXPECT_EQ(d[1], 3.0);
@@ -102,9 +114,13 @@ TEST(BurdenMatrix, JacobiEdgeCases) {
     double one[1] = {7.5};
     EXPECT_EQ(jacobi_eigenvalues(one, 1, d, b, z), 1);
     EXPECT_EQ(d[0], 7.5);
-    EXPECT_EQ(tridiagonal_eigenvalues(one, 1, d, work), 1);
-    EXPECT_EQ(d[0], 7.5);
-    EXPECT_EQ(tridiagonal_eigenvalues(one, 0, d, work), 0);
+    extreme_eigenvalues(one, 1, extremes, work);
+    EXPECT_NEAR(extremes[0], 7.5, 1e-14);
+    EXPECT_NEAR(extremes[3], 7.5, 1e-14);
+    double diagonal[4] = {3.0, 0.0, 0.0, 5.0};
+    extreme_eigenvalues(diagonal, 2, extremes, work);
+    const double expected[6] = {5.0, 3.0, 0.0, 3.0, 5.0, 0.0};
+    for (int s = 0; s < 6; ++s) EXPECT_NEAR(extremes[s], expected[s], 1e-14) << s;
 }
 
 // Random symmetric matrices shaped like Burden matrices: element-like
@@ -125,12 +141,14 @@ TEST(BurdenMatrix, RoutesAgreeOnRandomMatrices) {
                     matrix[i * size + j] = matrix[j * size + i] = bond_entries[random() % 4];
                 }
             }
-            std::vector<double> copy = matrix, jacobi(size), fast(size), b(size), z(size), work(2 * size);
+            std::vector<double> copy = matrix, jacobi(size), b(size), z(size), work(3 * size);
             jacobi_eigenvalues(copy.data(), n, jacobi.data(), b.data(), z.data());
             copy = matrix;
-            tridiagonal_eigenvalues(copy.data(), n, fast.data(), work.data());
-            for (size_t k = 0; k < size; ++k) {
-                EXPECT_NEAR(fast[k], jacobi[k], 1e-9) << "n " << n << " trial " << trial << " k " << k;
+            std::array<double, 6> fast;
+            extreme_eigenvalues(copy.data(), n, fast.data(), work.data());
+            const std::array<double, 6> expected = picked(jacobi);
+            for (size_t k = 0; k < 6; ++k) {
+                EXPECT_NEAR(fast[k], expected[k], 1e-9) << "n " << n << " trial " << trial << " slot " << k;
             }
         }
     }

@@ -2,16 +2,18 @@
 //
 // The Jacobi routine is the reference: its rotations run in a fixed order,
 // so its results are reproducible to the bit, but a molecule of 30 heavy
-// atoms costs it about 80 us per matrix.  The families take the eigenvalues
-// from a Householder reduction to tridiagonal form and implicit QL instead,
-// which agree with Jacobi's to rounding (far below 1e-12 of the largest
-// eigenvalue) at a fraction of the cost.
+// atoms costs it about 80 us per matrix.  The families take the six
+// eigenvalues they report from a Householder reduction to tridiagonal form
+// and bisection by Sturm counts instead, which agree with Jacobi's to
+// rounding (far below 1e-12 of the largest eigenvalue) at a fraction of the
+// cost.
 #include "descriptors/topological/burden.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/elements.h"
 #include "core/heap_array.h"
@@ -95,56 +97,133 @@ void reduce_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p
     e[n - 1] = 0.0;
 }
 
-// Implicit QL with Wilkinson-like shifts on the tridiagonal (d, e); leaves
-// the eigenvalues in d, unsorted.  An eigenvalue that has not converged in
-// 60 iterations keeps its current estimate.
-void tridiagonal_ql(double *d, double *e, int32_t n) {
-    for (int32_t l = 0; l < n; ++l) {
-        for (int iterations = 0; iterations < 60; ++iterations) {
-            int32_t m = l;
-            for (; m + 1 < n; ++m) {
-                const double dd = std::fabs(d[m]) + std::fabs(d[m + 1]);
-                if (std::fabs(e[m]) + dd == dd) break;
-            }
-            if (m == l) break;
-            double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
-            double r = std::sqrt(g * g + 1.0);
-            g = d[m] - d[l] + e[l] / (g + (g >= 0.0 ? r : -r));
-            double s = 1.0;
-            double c = 1.0;
-            double p = 0.0;
-            bool split = false;
-            for (int32_t i = m - 1; i >= l; --i) {
-                const double f = s * e[i];
-                const double b = c * e[i];
-                r = std::sqrt(f * f + g * g);
-                e[i + 1] = r;
-                if (r == 0.0) {  // the matrix splits here: start again
-                    d[i + 1] -= p;
-                    e[m] = 0.0;
-                    split = true;
-                    break;
-                }
-                s = f / r;
-                c = g / r;
-                g = d[i + 1] - p;
-                r = (d[i] - g) * s + 2.0 * c * b;
-                p = s * r;
-                d[i + 1] = g + p;
-                g = c * r - b;
-            }
-            if (split) continue;
-            d[l] -= p;
-            e[l] = g;
-            e[m] = 0.0;
+// The eigenvalues of the tridiagonal (d, e) whose ascending ranks are
+// ranks[0 .. count) (rank 0 the smallest), into found[].  Each is bracketed
+// by Sturm counts (how many eigenvalues lie below a point) and narrowed by
+// bisection, or by Newton steps on the characteristic polynomial once its
+// bracket holds no other eigenvalue; all brackets advance together, so the
+// divisions of the independent recurrences overlap.  Eigenvalue t starts
+// within `radius` of centres[t] (Weyl's bound: the eigenvalue of the same
+// rank of the matrix's diagonal part, moved by at most the largest
+// off-diagonal row sum).  `e2` holds n doubles.
+constexpr int MAX_TARGETS = 6;
+
+void selected_eigenvalues(const double *d, const double *e, int32_t n, const int32_t *ranks, int count,
+                          const double *centres, double radius, double *found, double *e2) {
+    double low = d[0];
+    double high = d[0];
+    double largest_e2 = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double radius = (i > 0 ? std::fabs(e[i - 1]) : 0.0) + (i + 1 < n ? std::fabs(e[i]) : 0.0);
+        low = std::min(low, d[i] - radius);
+        high = std::max(high, d[i] + radius);
+        if (i + 1 < n) {
+            e2[i] = e[i] * e[i];
+            largest_e2 = std::max(largest_e2, e2[i]);
         }
+    }
+    // Pivots are kept away from zero by pivmin (no division by 0, and
+    // e2 / pivmin stays finite); brackets stop at a few ulps of the norm.
+    const double pivmin = std::numeric_limits<double>::min() * std::max(1.0, largest_e2);
+    const double tolerance = 4.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(low), std::fabs(high));
+    low -= tolerance + 2.0 * pivmin;
+    high += tolerance + 2.0 * pivmin;
+    // The reduction moves eigenvalues by rounding only (far below 1e-10 of
+    // the norm).
+    const double reach = radius + 1e-10 * std::max(std::fabs(low), std::fabs(high)) + tolerance;
+
+    struct bracket {
+        double lo, hi, x;
+        int32_t below_lo, below_hi;  // Sturm counts at lo and hi
+        bool done;
+    };
+    std::array<bracket, MAX_TARGETS> brackets;
+    for (int t = 0; t < count; ++t) {
+        const double lo = std::max(low, centres[t] - reach);
+        const double hi = std::min(high, centres[t] + reach);
+        brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false};
+    }
+    // Bisection alone halves a bracket of width |low| + |high| to the
+    // tolerance within about 55 rounds; the cap only bounds a pathology.
+    for (int round = 0; round < 200; ++round) {
+        // All six lanes run (unused ones repeat the first target), so the
+        // lane loops have a fixed length and compile to vector code.
+        double x[MAX_TARGETS], r[MAX_TARGETS], slope[MAX_TARGETS], newton[MAX_TARGETS], below[MAX_TARGETS];
+        bool active = false;
+        for (int t = 0; t < MAX_TARGETS; ++t) {
+            const bracket &b = brackets[static_cast<size_t>(t < count ? t : 0)];
+            active = active || (t < count && !b.done);
+            x[t] = b.x;
+        }
+        if (!active) break;
+        // Sturm sequence q_i = (d_i - x) - e_{i-1}^2 / q_{i-1}, with its
+        // derivative in x, for every target at once; newton = sum q_i' / q_i
+        // = (log |det(T - x)|)'.
+        for (int t = 0; t < MAX_TARGETS; ++t) {
+            double qt = d[0] - x[t];
+            qt = std::fabs(qt) < pivmin ? -pivmin : qt;
+            r[t] = 1.0 / qt;
+            slope[t] = -1.0;
+            newton[t] = -r[t];
+            below[t] = qt < 0.0 ? 1.0 : 0.0;
+        }
+        for (int32_t i = 1; i < n; ++i) {
+            const double coupling_square = e2[i - 1];
+            const double diagonal = d[i];
+            for (int t = 0; t < MAX_TARGETS; ++t) {
+                const double coupling = coupling_square * r[t];
+                slope[t] = -1.0 + coupling * r[t] * slope[t];
+                double qt = (diagonal - x[t]) - coupling;
+                qt = std::fabs(qt) < pivmin ? -pivmin : qt;
+                below[t] += qt < 0.0 ? 1.0 : 0.0;
+                r[t] = 1.0 / qt;
+                newton[t] += slope[t] * r[t];
+            }
+        }
+        for (int t = 0; t < count; ++t) {
+            bracket &b = brackets[static_cast<size_t>(t)];
+            if (b.done) continue;
+            const auto counted = static_cast<int32_t>(below[t]);
+            if (counted > ranks[t]) {
+                b.hi = b.x;
+                b.below_hi = counted;
+            } else {
+                b.lo = b.x;
+                b.below_lo = counted;
+            }
+            if (b.hi - b.lo <= 2.5 * tolerance) {
+                b.done = true;
+                found[t] = 0.5 * (b.lo + b.hi);
+                continue;
+            }
+            // A bracket that holds this eigenvalue alone: Newton's step
+            // converges to it, kept inside the bracket.  A step within the
+            // tolerance is only a candidate (a pivot held at pivmin spoils
+            // the derivative): the next probe lies just beyond it, so the
+            // bracket itself closes to the tolerance.
+            const bool rose = b.lo == b.x;  // the eigenvalue lies above x
+            const double step = 1.0 / newton[t];
+            double next = b.x - step;
+            if (b.below_hi - b.below_lo == 1 && std::isfinite(step)) {
+                if (std::fabs(step) <= tolerance) next += rose ? tolerance : -tolerance;
+                if (next > b.lo && next < b.hi) {
+                    b.x = next;
+                    continue;
+                }
+            }
+            b.x = 0.5 * (b.lo + b.hi);
+        }
+    }
+    for (int t = 0; t < count; ++t) {
+        const bracket &b = brackets[static_cast<size_t>(t)];
+        if (!b.done) found[t] = 0.5 * (b.lo + b.hi);
     }
 }
 
 // Working arrays of the frame live on the stack up to this many heavy atoms
 // (a matrix of 48 x 48 doubles is 18 KB), on the heap above.
 constexpr int32_t STACK_HEAVY_ATOMS = 48;
-constexpr size_t doubles_for(size_t n) { return BCUT_PROPERTY_COUNT * n + n * n + 3 * n; }
+constexpr size_t doubles_for(size_t n) { return BCUT_PROPERTY_COUNT * n + n * n + 4 * n; }
 
 }  // namespace
 
@@ -251,14 +330,48 @@ int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b
     return n;
 }
 
-int tridiagonal_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *work) {
-    if (n <= 0) return 0;
-    double *e = work;
-    double *p = work + n;
-    reduce_to_tridiagonal(matrix, n, eigenvalues, e, p);
-    tridiagonal_ql(eigenvalues, e, n);
-    std::sort(eigenvalues, eigenvalues + n, std::greater<double>());
-    return n;
+void extreme_eigenvalues(double *matrix, int32_t n, double extremes[6], double *work) {
+    for (int s = 0; s < 6; ++s) extremes[s] = 0.0;
+    if (n <= 0) return;
+    double *d = work;
+    double *e = d + n;
+    double *scratch = e + n;
+    const auto stride = static_cast<size_t>(n);
+    double radius = 0.0;
+    for (size_t i = 0; i < stride; ++i) {
+        double row_sum = 0.0;
+        for (size_t j = 0; j < stride; ++j) {
+            if (j != i) row_sum += std::fabs(matrix[i * stride + j]);
+        }
+        radius = std::max(radius, row_sum);
+        scratch[i] = matrix[i * stride + i];
+    }
+    std::sort(scratch, scratch + n);
+    // Descending positions 0, 1, 2 and n-1, n-2, n-3 as ascending ranks,
+    // each distinct rank computed once.
+    const int32_t wanted[6] = {n - 1, n - 2, n - 3, 0, 1, 2};
+    int32_t ranks[MAX_TARGETS];
+    int count = 0;
+    for (int32_t rank : wanted) {
+        if (rank < 0 || rank >= n) continue;
+        bool seen = false;
+        for (int t = 0; t < count; ++t) seen = seen || ranks[t] == rank;
+        if (!seen) ranks[count++] = rank;
+    }
+    double centres[MAX_TARGETS];
+    for (int t = 0; t < count; ++t) centres[t] = scratch[ranks[t]];
+    reduce_to_tridiagonal(matrix, n, d, e, scratch);
+    double found[MAX_TARGETS];
+    selected_eigenvalues(d, e, n, ranks, count, centres, radius, found, scratch);
+    const int32_t third = n >= 3 ? 2 : -1;  // no third eigenvalue of a pair
+    const int32_t slots[6] = {0, 1, third, n - 1, n - 2, n >= 3 ? n - 3 : -1};
+    for (int s = 0; s < 6; ++s) {
+        if (slots[s] < 0 || slots[s] >= n) continue;
+        const int32_t rank = n - 1 - slots[s];
+        for (int t = 0; t < count; ++t) {
+            if (ranks[t] == rank) extremes[s] = found[t];
+        }
+    }
 }
 
 int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_property_fn property,
@@ -283,7 +396,7 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
     double *vectors = doubles.data;  // the eight property vectors, kept to spot repeats
     double *matrix = vectors + BCUT_PROPERTY_COUNT * count;
     double *eigenvalues = matrix + count * count;
-    double *work = eigenvalues + count;  // 2 n
+    double *work = eigenvalues + count;  // 3 n
     int32_t *heavy_atoms = ints.data;
     int32_t *marks = heavy_atoms + count;
     int32_t listed = 0;
@@ -307,18 +420,17 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
             continue;
         }
         bcut_burden_matrix(mol, heavy_atoms, n, values, matrix);
+        double extremes[6];
         if (route == bcut_eigen_route::jacobi) {
             jacobi_eigenvalues(matrix, n, eigenvalues, work, work + count);
+            const bool third = n >= 3;
+            const double picked[6] = {eigenvalues[0],     eigenvalues[1],     third ? eigenvalues[2] : 0.0,
+                                      eigenvalues[n - 1], eigenvalues[n - 2], third ? eigenvalues[n - 3] : 0.0};
+            std::copy(picked, picked + 6, extremes);
         } else {
-            tridiagonal_eigenvalues(matrix, n, eigenvalues, work);
+            extreme_eigenvalues(matrix, n, extremes, work);
         }
-        const bool third = n >= 3;
-        slots[0].d = eigenvalues[0];
-        slots[1].d = eigenvalues[1];
-        slots[2].d = third ? eigenvalues[2] : 0.0;
-        slots[3].d = eigenvalues[n - 1];
-        slots[4].d = eigenvalues[n - 2];
-        slots[5].d = third ? eigenvalues[n - 3] : 0.0;
+        for (int s = 0; s < BCUT_SLOTS_PER_PROPERTY; ++s) slots[s].d = extremes[s];
     }
     return BCUT_VALUE_COUNT;
 }

@@ -33,11 +33,12 @@ void bcut_burden_matrix(const molecule_t *mol, const int32_t *heavy_atoms, int32
 // working space.  Returns n (0 when n <= 0).
 int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b, double *z);
 
-// The same eigenvalues by Householder reduction to tridiagonal form and
-// implicit QL, sorted largest first; they agree with the Jacobi route to
-// rounding.  Reads and overwrites the diagonal and the strict lower
-// triangle; `work` holds 2 n doubles.  Returns n (0 when n <= 0).
-int tridiagonal_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *work);
+// The eigenvalues a BCUT family reports, by Householder reduction to
+// tridiagonal form and bisection: extremes[0..2] the three largest, [3..5]
+// the smallest, second and third smallest; 0 for the third ones of a pair.
+// They agree with the Jacobi route to rounding.  Reads and overwrites the
+// diagonal and the strict lower triangle; `work` holds 3 n doubles.
+void extreme_eigenvalues(double *matrix, int32_t n, double extremes[6], double *work);
 
 // What a family's property function sees: the heavy atoms in ascending
 // atom order and `count` ints of working space.
