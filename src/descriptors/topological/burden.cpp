@@ -21,6 +21,7 @@
 namespace {
 
 using lanes = double __attribute__((vector_size(16)));
+using lane_mask = long long __attribute__((vector_size(16)));
 
 lanes load(const double *p) {
     lanes v;
@@ -46,8 +47,9 @@ void reduce_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p
         for (int32_t k = 0; k <= last; ++k) scale += std::fabs(u[k]);
         if (scale == 0.0) continue;  // the row is already reduced
         double h = 0.0;
+        const double inverse_scale = 1.0 / scale;
         for (int32_t k = 0; k <= last; ++k) {
-            u[k] /= scale;
+            u[k] *= inverse_scale;
             h += u[k] * u[k];
         }
         const double f = u[last];
@@ -76,8 +78,9 @@ void reduce_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p
             p[j] += dot + row[j] * uj;
         }
         double pu = 0.0;
+        const double inverse_h = 1.0 / h;
         for (int32_t j = 0; j <= last; ++j) {
-            p[j] /= h;
+            p[j] *= inverse_h;
             pu += p[j] * u[j];
         }
         const double half = pu / (h + h);
@@ -143,47 +146,66 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
         const double hi = std::min(high, centres[t] + reach);
         brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false};
     }
-    // Bisection alone halves a bracket of width |low| + |high| to the
-    // tolerance within about 55 rounds; the cap only bounds a pathology.
+    // Bisection alone narrows a bracket to the tolerance within about 50
+    // rounds; the cap only bounds a pathology.
     for (int round = 0; round < 200; ++round) {
-        // All six lanes run (unused ones repeat the first target), so the
-        // lane loops have a fixed length and compile to vector code.
-        double x[MAX_TARGETS], r[MAX_TARGETS], slope[MAX_TARGETS], newton[MAX_TARGETS], below[MAX_TARGETS];
-        bool active = false;
-        for (int t = 0; t < MAX_TARGETS; ++t) {
-            const bracket &b = brackets[static_cast<size_t>(t < count ? t : 0)];
-            active = active || (t < count && !b.done);
-            x[t] = b.x;
+        // The open brackets, packed into pairs of vector lanes (an odd one
+        // out repeats the last), so the rounds that refine the last one
+        // or two eigenvalues cost a third of a full round.
+        double x[MAX_TARGETS];
+        int open[MAX_TARGETS];
+        int open_count = 0;
+        for (int t = 0; t < count; ++t) {
+            const bracket &b = brackets[static_cast<size_t>(t)];
+            if (b.done) continue;
+            x[open_count] = b.x;
+            open[open_count++] = t;
         }
-        if (!active) break;
-        // Sturm sequence q_i = (d_i - x) - e_{i-1}^2 / q_{i-1}, with its
-        // derivative in x, for every target at once; newton = sum q_i' / q_i
-        // = (log |det(T - x)|)'.
-        for (int t = 0; t < MAX_TARGETS; ++t) {
-            double qt = d[0] - x[t];
-            qt = std::fabs(qt) < pivmin ? -pivmin : qt;
-            r[t] = 1.0 / qt;
-            slope[t] = -1.0;
-            newton[t] = -r[t];
-            below[t] = qt < 0.0 ? 1.0 : 0.0;
+        if (open_count == 0) break;
+        if (open_count % 2 != 0) x[open_count] = x[open_count - 1];
+        const int pairs = (open_count + 1) / 2;
+        constexpr int PAIRS = MAX_TARGETS / 2;
+        const lanes piv = {pivmin, pivmin};
+        const lanes zero = {0.0, 0.0};
+        const lanes one = {1.0, 1.0};
+        lanes at[PAIRS], r[PAIRS], slope[PAIRS], newton[PAIRS];
+        lane_mask below[PAIRS];
+        auto guarded = [&](lanes q) {
+            const lane_mask small = (q < piv) & (q > -piv);
+            return small ? -piv : q;
+        };
+        for (int k = 0; k < pairs; ++k) {
+            at[k] = load(x + 2 * k);
+            const lanes q = guarded(lanes{d[0], d[0]} - at[k]);
+            r[k] = one / q;
+            slope[k] = -one;
+            newton[k] = -r[k];
+            below[k] = lane_mask{0, 0} - (q < zero);  // a true comparison is -1
         }
         for (int32_t i = 1; i < n; ++i) {
-            const double coupling_square = e2[i - 1];
-            const double diagonal = d[i];
-            for (int t = 0; t < MAX_TARGETS; ++t) {
-                const double coupling = coupling_square * r[t];
-                slope[t] = -1.0 + coupling * r[t] * slope[t];
-                double qt = (diagonal - x[t]) - coupling;
-                qt = std::fabs(qt) < pivmin ? -pivmin : qt;
-                below[t] += qt < 0.0 ? 1.0 : 0.0;
-                r[t] = 1.0 / qt;
-                newton[t] += slope[t] * r[t];
+            const lanes coupling_square = {e2[i - 1], e2[i - 1]};
+            const lanes diagonal = {d[i], d[i]};
+            for (int k = 0; k < pairs; ++k) {
+                const lanes coupling = coupling_square * r[k];
+                slope[k] = -one + coupling * r[k] * slope[k];
+                const lanes q = guarded((diagonal - at[k]) - coupling);
+                below[k] -= q < zero;
+                r[k] = one / q;
+                newton[k] += slope[k] * r[k];
             }
         }
-        for (int t = 0; t < count; ++t) {
+        double below_count[MAX_TARGETS];
+        double newton_sum[MAX_TARGETS];
+        for (int k = 0; k < pairs; ++k) {
+            for (int lane = 0; lane < 2; ++lane) {
+                below_count[2 * k + lane] = static_cast<double>(below[k][lane]);
+                newton_sum[2 * k + lane] = newton[k][lane];
+            }
+        }
+        for (int o = 0; o < open_count; ++o) {
+            const int t = open[o];
             bracket &b = brackets[static_cast<size_t>(t)];
-            if (b.done) continue;
-            const auto counted = static_cast<int32_t>(below[t]);
+            const auto counted = static_cast<int32_t>(below_count[o]);
             if (counted > ranks[t]) {
                 b.hi = b.x;
                 b.below_hi = counted;
@@ -202,7 +224,7 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             // the derivative): the next probe lies just beyond it, so the
             // bracket itself closes to the tolerance.
             const bool rose = b.lo == b.x;  // the eigenvalue lies above x
-            const double step = 1.0 / newton[t];
+            const double step = 1.0 / newton_sum[o];
             double next = b.x - step;
             if (b.below_hi - b.below_lo == 1 && std::isfinite(step)) {
                 if (std::fabs(step) <= tolerance) next += rose ? tolerance : -tolerance;
