@@ -294,6 +294,10 @@ void autocorr_peoe_charges(const molecule_t *mol, double *charges, double *work)
 int autocorr_compute_all(const molecule_t *mol, descriptor_value_t *block) {
     if (mol == nullptr || block == nullptr) return -1;
     for (int s = 0; s < AUTOCORR_VALUE_COUNT; ++s) block[s].d = 0.0;
+    // A molecule past the limit is told by a count, not by building its graph.
+    if (mol->atom_count >= AUTOCORR_HEAVY_ATOM_LIMIT && count_heavy_atoms(mol) >= AUTOCORR_HEAVY_ATOM_LIMIT) {
+        return AUTOCORR_VALUE_COUNT;
+    }
     heavy_graph graph;
     if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
     const int32_t heavy = graph.count;
