@@ -199,12 +199,8 @@ void pairs_by_searches(const heavy_graph &graph, const pair_terms &terms, int32_
     }
 }
 
-int fill_block(const molecule_t *mol, descriptor_value_t *values) {
-    const int status = autocorr_compute_all(mol, values);
-    return status < 0 ? status : 0;
-}
-
-constexpr auto slot_functions = block_slot_functions<&thread_scratch::autocorr_thread_cache, fill_block>(
+constexpr auto slot_functions = block_slot_functions<&thread_scratch::autocorr_thread_cache,
+                                                   fill_from_compute_all<autocorr_compute_all>>(
     std::make_index_sequence<AUTOCORR_VALUE_COUNT>{});
 
 constexpr std::array<block_family_row, AUTOCORR_VALUE_COUNT> family = [] {

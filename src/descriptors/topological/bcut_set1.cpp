@@ -26,20 +26,11 @@ constexpr element_row element_rows[] = {
     {53, 126.904, 2.78, 4.7, 10.451, 1.293},
 };
 
-using column = std::array<double, 54>;
-
-template <double element_row::*Member>
-constexpr column column_of() {
-    column values{};
-    for (const element_row &row : element_rows) values[static_cast<size_t>(row.element)] = row.*Member;
-    return values;
-}
-
-constexpr column mass = column_of<&element_row::mass>();
-constexpr column electronegativity = column_of<&element_row::electronegativity>();
-constexpr column polarizability = column_of<&element_row::polarizability>();
-constexpr column ionization = column_of<&element_row::ionization>();
-constexpr column logp = column_of<&element_row::logp>();
+constexpr bcut_element_column mass = bcut_column<&element_row::mass>(element_rows);
+constexpr bcut_element_column electronegativity = bcut_column<&element_row::electronegativity>(element_rows);
+constexpr bcut_element_column polarizability = bcut_column<&element_row::polarizability>(element_rows);
+constexpr bcut_element_column ionization = bcut_column<&element_row::ionization>(element_rows);
+constexpr bcut_element_column logp = bcut_column<&element_row::logp>(element_rows);
 
 bool is_donor(const molecule_t *mol, const atom_t &atom) {
     const bool polar = atom.element == ELEMENT_N || atom.element == ELEMENT_O || atom.element == ELEMENT_S;
@@ -52,15 +43,10 @@ bool is_acceptor(const atom_t &atom) {
            (atom.element == ELEMENT_N && atom.formal_charge <= 0);
 }
 
-int fill_block(const molecule_t *mol, descriptor_value_t *values) {
-    const int status = bcut_set1_compute_all(mol, values);
-    return status < 0 ? status : 0;
-}
-
 constexpr auto family = bcut_family_rows(
     {"m", "c", "e", "p", "i", "d", "a", "l"},
     {"Mass", "Charge", "EN", "Polarizability", "IP", "HBD", "HBA", "LogP"},
-    block_slot_functions<&thread_scratch::bcut_set1_thread_cache, fill_block>(
+    block_slot_functions<&thread_scratch::bcut_set1_thread_cache, fill_from_compute_all<bcut_set1_compute_all>>(
         std::make_index_sequence<BCUT_VALUE_COUNT>{}));
 
 }  // namespace

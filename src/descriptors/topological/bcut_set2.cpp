@@ -26,21 +26,12 @@ constexpr element_row element_rows[] = {
     {53, 3.059, 1.39, 7, 32.52, -1, 3},
 };
 
-using column = std::array<double, 54>;
-
-template <double element_row::*Member>
-constexpr column column_of() {
-    column values{};
-    for (const element_row &row : element_rows) values[static_cast<size_t>(row.element)] = row.*Member;
-    return values;
-}
-
-constexpr column electron_affinity = column_of<&element_row::electron_affinity>();
-constexpr column covalent_radius = column_of<&element_row::covalent_radius>();
-constexpr column valence_electrons = column_of<&element_row::valence_electrons>();
-constexpr column vdw_volume = column_of<&element_row::vdw_volume>();
-constexpr column oxidation_state = column_of<&element_row::oxidation_state>();
-constexpr column lone_pairs = column_of<&element_row::lone_pairs>();
+constexpr bcut_element_column electron_affinity = bcut_column<&element_row::electron_affinity>(element_rows);
+constexpr bcut_element_column covalent_radius = bcut_column<&element_row::covalent_radius>(element_rows);
+constexpr bcut_element_column valence_electrons = bcut_column<&element_row::valence_electrons>(element_rows);
+constexpr bcut_element_column vdw_volume = bcut_column<&element_row::vdw_volume>(element_rows);
+constexpr bcut_element_column oxidation_state = bcut_column<&element_row::oxidation_state>(element_rows);
+constexpr bcut_element_column lone_pairs = bcut_column<&element_row::lone_pairs>(element_rows);
 
 // Rings beyond the first thousand are not examined.
 constexpr int32_t RING_LIMIT = 1000;
@@ -79,15 +70,10 @@ void ring_counts(const bcut_atoms &atoms, double *values) {
     }
 }
 
-int fill_block(const molecule_t *mol, descriptor_value_t *values) {
-    const int status = bcut_set2_compute_all(mol, values);
-    return status < 0 ? status : 0;
-}
-
 constexpr auto family = bcut_family_rows(
     {"ea", "r", "v", "vdw", "ox", "lp", "ar", "rc"},
     {"EA", "Radius", "Valence", "VdW Volume", "Oxidation", "Lone Pair", "Aromatic", "Ring Count"},
-    block_slot_functions<&thread_scratch::bcut_set2_thread_cache, fill_block>(
+    block_slot_functions<&thread_scratch::bcut_set2_thread_cache, fill_from_compute_all<bcut_set2_compute_all>>(
         std::make_index_sequence<BCUT_VALUE_COUNT>{}));
 
 }  // namespace
@@ -95,7 +81,7 @@ constexpr auto family = bcut_family_rows(
 void bcut_set2_property(const bcut_atoms &atoms, int property, double *values) {
     if (property == 6) return aromatic_bond_flags(atoms, values);
     if (property == 7) return ring_counts(atoms, values);
-    const column *columns[] = {&electron_affinity, &covalent_radius, &valence_electrons,
+    const bcut_element_column *columns[] = {&electron_affinity, &covalent_radius, &valence_electrons,
                                &vdw_volume,        &oxidation_state, &lone_pairs};
     constexpr double defaults[] = {1.0, 0.77, 4.0, 20.58, 0.0, 0.0};
     const auto k = static_cast<size_t>(std::clamp(property, 0, 5));

@@ -31,6 +31,14 @@ constexpr void append_text(char (&dest)[N], const char *text) {
 // kept for the molecule).
 using block_fill_fn = int (*)(const molecule_t *mol, descriptor_value_t *values);
 
+// A family's compute-all routine (its value count, or a negative status)
+// as a block fill.
+template <int (*ComputeAll)(const molecule_t *, descriptor_value_t *)>
+int fill_from_compute_all(const molecule_t *mol, descriptor_value_t *values) {
+    const int status = ComputeAll(mol, values);
+    return status < 0 ? status : 0;
+}
+
 // Compute function of slot `Slot` of the block `thread_scratch::*Block`:
 // serves the block when it holds this molecule, else fills it first.  A
 // failed fill (out of memory) is reported, with nothing written.

@@ -63,11 +63,21 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
 // Heavy position of atom index `atom` in the ascending list, or -1.
 int32_t bcut_row_of(const bcut_atoms &atoms, int32_t atom);
 
+// An element column of a family's table, atomic numbers 0 to 53 (0 marks
+// no value), gathered from rows that each give `element` and the column.
+using bcut_element_column = std::array<double, 54>;
+
+template <auto Member, typename Row, size_t N>
+constexpr bcut_element_column bcut_column(const Row (&rows)[N]) {
+    bcut_element_column values{};
+    for (const Row &row : rows) values[static_cast<size_t>(row.element)] = row.*Member;
+    return values;
+}
+
 // Lookup of an element column: the entry for 1 <= Z <= 53 when it is not
 // zero, else the column's default.
-template <size_t Rows>
-double bcut_element_value(const std::array<double, Rows> &column, int32_t element, double fallback) {
-    if (element >= 1 && static_cast<size_t>(element) < Rows && column[static_cast<size_t>(element)] != 0.0) {
+inline double bcut_element_value(const bcut_element_column &column, int32_t element, double fallback) {
+    if (element >= 1 && static_cast<size_t>(element) < column.size() && column[static_cast<size_t>(element)] != 0.0) {
         return column[static_cast<size_t>(element)];
     }
     return fallback;
