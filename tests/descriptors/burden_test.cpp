@@ -31,6 +31,25 @@ std::array<double, 6> picked(const std::vector<double> &sorted) {
     return {sorted[0], sorted[1], third ? sorted[2] : 0.0, sorted[n - 1], sorted[n - 2], third ? sorted[n - 3] : 0.0};
 }
 
+// The fast route for one matrix: its diagonal, and a second lane with a
+// shifted diagonal (whose eigenvalues shift with it), so both lanes of the
+// pair reduction are checked.
+std::array<double, 6> fast_six(const std::vector<double> &matrix, const std::vector<double> &diagonal) {
+    const size_t n = diagonal.size();
+    std::vector<double> shifted(diagonal), work(bcut_pair_work(n));
+    for (double &x : shifted) x += 0.5;
+    std::array<double, 6> first{}, second{};
+    extreme_eigenvalue_pair(matrix.data(), static_cast<int32_t>(n), diagonal.data(), shifted.data(), first.data(),
+                            second.data(), work.data());
+    const int64_t m = static_cast<int64_t>(n);
+    const int64_t positions[6] = {0, 1, 2, m - 1, m - 2, m - 3};
+    for (size_t s = 0; s < 6; ++s) {
+        const bool present = positions[s] >= 0 && positions[s] < m && (m >= 3 || (s != 2 && s != 5));
+        EXPECT_NEAR(second[s], present ? first[s] + 0.5 : 0.0, 1e-12) << "n " << n << " slot " << s;
+    }
+    return first;
+}
+
 both_routes eigenvalues_of(const molecule_t *mol, const std::vector<double> &property) {
     std::vector<int32_t> heavy;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
@@ -38,13 +57,12 @@ both_routes eigenvalues_of(const molecule_t *mol, const std::vector<double> &pro
     }
     const auto n = static_cast<int32_t>(heavy.size());
     EXPECT_EQ(property.size(), heavy.size());
-    std::vector<double> matrix(heavy.size() * heavy.size()), b(heavy.size()), z(heavy.size()),
-        work(3 * heavy.size());
+    std::vector<double> matrix(heavy.size() * heavy.size()), b(heavy.size()), z(heavy.size());
     both_routes result{std::vector<double>(heavy.size()), {}};
     bcut_burden_matrix(mol, heavy.data(), n, property.data(), matrix.data());
     EXPECT_EQ(jacobi_eigenvalues(matrix.data(), n, result.jacobi.data(), b.data(), z.data()), n);
     bcut_burden_matrix(mol, heavy.data(), n, property.data(), matrix.data());
-    extreme_eigenvalues(matrix.data(), n, result.extremes.data(), work.data());
+    result.extremes = fast_six(matrix, property);
     return result;
 }
 
@@ -106,7 +124,7 @@ TEST(BurdenMatrix, EigenvaluesOfSmallMatrices) {
 
 TEST(BurdenMatrix, JacobiEdgeCases) {
     double matrix[4] = {3.0, 0.0, 0.0, 5.0};  // no off-diagonal weight: the sorted diagonal
-    double d[2], b[2], z[2], work[6], extremes[6];
+    double d[2], b[2], z[2];
     EXPECT_EQ(jacobi_eigenvalues(matrix, 2, d, b, z), 2);
     EXPECT_EQ(d[0], 5.0);
     EXPECT_EQ(d[1], 3.0);
@@ -114,13 +132,12 @@ TEST(BurdenMatrix, JacobiEdgeCases) {
     double one[1] = {7.5};
     EXPECT_EQ(jacobi_eigenvalues(one, 1, d, b, z), 1);
     EXPECT_EQ(d[0], 7.5);
-    extreme_eigenvalues(one, 1, extremes, work);
-    EXPECT_NEAR(extremes[0], 7.5, 1e-14);
-    EXPECT_NEAR(extremes[3], 7.5, 1e-14);
-    double diagonal[4] = {3.0, 0.0, 0.0, 5.0};
-    extreme_eigenvalues(diagonal, 2, extremes, work);
+    const std::array<double, 6> single = fast_six({7.5}, {7.5});
+    EXPECT_NEAR(single[0], 7.5, 1e-14);
+    EXPECT_NEAR(single[3], 7.5, 1e-14);
+    const std::array<double, 6> diagonal = fast_six({3.0, 0.0, 0.0, 5.0}, {3.0, 5.0});
     const double expected[6] = {5.0, 3.0, 0.0, 3.0, 5.0, 0.0};
-    for (int s = 0; s < 6; ++s) EXPECT_NEAR(extremes[s], expected[s], 1e-14) << s;
+    for (int s = 0; s < 6; ++s) EXPECT_NEAR(diagonal[static_cast<size_t>(s)], expected[s], 1e-14) << s;
 }
 
 // Random symmetric matrices shaped like Burden matrices: element-like
@@ -141,11 +158,10 @@ TEST(BurdenMatrix, RoutesAgreeOnRandomMatrices) {
                     matrix[i * size + j] = matrix[j * size + i] = bond_entries[random() % 4];
                 }
             }
-            std::vector<double> copy = matrix, jacobi(size), b(size), z(size), work(3 * size);
+            std::vector<double> copy = matrix, jacobi(size), b(size), z(size), diagonal(size);
             jacobi_eigenvalues(copy.data(), n, jacobi.data(), b.data(), z.data());
-            copy = matrix;
-            std::array<double, 6> fast;
-            extreme_eigenvalues(copy.data(), n, fast.data(), work.data());
+            for (size_t i = 0; i < size; ++i) diagonal[i] = matrix[i * size + i];
+            const std::array<double, 6> fast = fast_six(matrix, diagonal);
             const std::array<double, 6> expected = picked(jacobi);
             for (size_t k = 0; k < 6; ++k) {
                 EXPECT_NEAR(fast[k], expected[k], 1e-9) << "n " << n << " trial " << trial << " slot " << k;

@@ -28,76 +28,77 @@ lanes load(const double *p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-void store(double *p, lanes v) { std::memcpy(p, &v, sizeof v); }
 
-// Householder reduction of the symmetric matrix (lower triangle, by rows)
-// to tridiagonal form: the diagonal into d, the subdiagonal into e (e[i]
-// couples rows i and i + 1, e[n - 1] = 0).  `p` holds n doubles.
-void reduce_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p) {
+// Two doubles that may sit anywhere in an array of doubles.
+using lane_pair = double __attribute__((vector_size(16), __may_alias__, __aligned__(8)));
+
+// Householder reduction of two symmetric matrices at once, interleaved
+// entry by entry (lane 0 one matrix, lane 1 the other; lower triangle, by
+// rows), to tridiagonal form: the diagonals into d, the subdiagonals into e
+// (e[i] couples rows i and i + 1, e[n - 1] = 0).  Both lanes take the same
+// steps, so every operation serves two matrices.  `p` holds n pairs.
+void reduce_pair_to_tridiagonal(lane_pair *a, int32_t n, lane_pair *d, lane_pair *e, lane_pair *p) {
     const auto stride = static_cast<size_t>(n);
+    const lanes zero = {0.0, 0.0};
+    const lanes one = {1.0, 1.0};
     for (int32_t i = n - 1; i >= 1; --i) {
-        double *u = a + stride * static_cast<size_t>(i);  // row i, entries 0 .. i-1, becomes the reflector
+        lane_pair *u = a + stride * static_cast<size_t>(i);  // row i, entries 0 .. i-1, becomes the reflector
         const int32_t last = i - 1;
-        e[i] = 0.0;
+        e[i] = zero;
         if (last == 0) {
             e[i] = u[0];
             continue;
         }
-        double scale = 0.0;
-        for (int32_t k = 0; k <= last; ++k) scale += std::fabs(u[k]);
-        if (scale == 0.0) continue;  // the row is already reduced
-        double h = 0.0;
-        const double inverse_scale = 1.0 / scale;
+        lanes scale = zero;
+        for (int32_t k = 0; k <= last; ++k) scale += u[k] < zero ? -u[k] : u[k];
+        // A lane whose row is already reduced reflects by nothing: its u
+        // stays 0 and h is taken as 1, so p and the update vanish.
+        const lane_mask reduced = scale == zero;
+        if (reduced[0] != 0 && reduced[1] != 0) continue;
+        const lanes inverse_scale = one / (reduced ? one : scale);
+        lanes h = zero;
         for (int32_t k = 0; k <= last; ++k) {
             u[k] *= inverse_scale;
             h += u[k] * u[k];
         }
-        const double f = u[last];
-        const double g = f >= 0.0 ? -std::sqrt(h) : std::sqrt(h);
+        const lanes f = u[last];
+        const lanes root = {std::sqrt(h[0]), std::sqrt(h[1])};
+        const lanes g = f >= zero ? -root : root;
         e[i] = scale * g;
         h -= f * g;  // half the squared length of the reflector
         u[last] = f - g;
+        h = reduced ? one : h;
         // p = A u / h over the leading (last + 1) block, from its lower triangle.
-        for (int32_t k = 0; k <= last; ++k) p[k] = 0.0;
+        for (int32_t k = 0; k <= last; ++k) p[k] = zero;
         for (int32_t j = 0; j <= last; ++j) {
-            const double *row = a + stride * static_cast<size_t>(j);
-            const double uj = u[j];
-            const lanes uj2 = {uj, uj};
-            lanes dot2 = {0.0, 0.0};
-            int32_t k = 0;
-            for (; k + 1 < j; k += 2) {
-                const lanes r = load(row + k);
-                dot2 += r * load(u + k);
-                store(p + k, load(p + k) + r * uj2);
-            }
-            double dot = dot2[0] + dot2[1];
-            for (; k < j; ++k) {
+            const lane_pair *row = a + stride * static_cast<size_t>(j);
+            const lanes uj = u[j];
+            lanes dot = zero;
+            for (int32_t k = 0; k < j; ++k) {
                 dot += row[k] * u[k];
                 p[k] += row[k] * uj;
             }
             p[j] += dot + row[j] * uj;
         }
-        double pu = 0.0;
-        const double inverse_h = 1.0 / h;
+        const lanes inverse_h = one / h;
+        lanes pu = zero;
         for (int32_t j = 0; j <= last; ++j) {
             p[j] *= inverse_h;
             pu += p[j] * u[j];
         }
-        const double half = pu / (h + h);
+        const lanes half = pu / (h + h);
         for (int32_t j = 0; j <= last; ++j) p[j] -= half * u[j];
         // A -= u p' + p u' (lower triangle).
         for (int32_t j = 0; j <= last; ++j) {
-            double *row = a + stride * static_cast<size_t>(j);
-            const lanes uj2 = {u[j], u[j]};
-            const lanes pj2 = {p[j], p[j]};
-            int32_t k = 0;
-            for (; k + 1 <= j; k += 2) store(row + k, load(row + k) - (uj2 * load(p + k) + pj2 * load(u + k)));
-            for (; k <= j; ++k) row[k] -= u[j] * p[k] + p[j] * u[k];
+            lane_pair *row = a + stride * static_cast<size_t>(j);
+            const lanes uj = u[j];
+            const lanes pj = p[j];
+            for (int32_t k = 0; k <= j; ++k) row[k] -= uj * p[k] + pj * u[k];
         }
     }
     for (int32_t i = 0; i < n; ++i) d[i] = a[stride * static_cast<size_t>(i) + static_cast<size_t>(i)];
     for (int32_t i = 0; i + 1 < n; ++i) e[i] = e[i + 1];
-    e[n - 1] = 0.0;
+    e[n - 1] = zero;
 }
 
 // The eigenvalues of the tridiagonal (d, e) whose ascending ranks are
@@ -138,13 +139,15 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
     struct bracket {
         double lo, hi, x;
         int32_t below_lo, below_hi;  // Sturm counts at lo and hi
+        bool lo_counted, hi_counted;  // the counts were evaluated (not assumed)
+        bool counted_both;
         bool done;
     };
     std::array<bracket, MAX_TARGETS> brackets;
     for (int t = 0; t < count; ++t) {
         const double lo = std::max(low, centres[t] - reach);
         const double hi = std::min(high, centres[t] + reach);
-        brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false};
+        brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false, false, false, false};
     }
     // Bisection alone narrows a bracket to the tolerance within about 50
     // rounds; the cap only bounds a pathology.
@@ -209,24 +212,30 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             if (counted > ranks[t]) {
                 b.hi = b.x;
                 b.below_hi = counted;
+                b.hi_counted = true;
             } else {
                 b.lo = b.x;
                 b.below_lo = counted;
+                b.lo_counted = true;
             }
+            b.counted_both = b.lo_counted && b.hi_counted;
             if (b.hi - b.lo <= 2.5 * tolerance) {
                 b.done = true;
                 found[t] = 0.5 * (b.lo + b.hi);
                 continue;
             }
-            // A bracket that holds this eigenvalue alone: Newton's step
-            // converges to it, kept inside the bracket.  A step within the
-            // tolerance is only a candidate (a pivot held at pivmin spoils
-            // the derivative): the next probe lies just beyond it, so the
-            // bracket itself closes to the tolerance.
+            // A bracket that holds this eigenvalue alone, or with at most
+            // two more (a cluster, as symmetric groups give): Newton's step,
+            // multiplied by the cluster's size, converges to it fast, kept
+            // inside the bracket.  A step within the tolerance is only a
+            // candidate (a pivot held at pivmin spoils the derivative): the
+            // next probe lies just beyond it, so the bracket itself closes
+            // to the tolerance.
             const bool rose = b.lo == b.x;  // the eigenvalue lies above x
-            const double step = 1.0 / newton_sum[o];
+            const int32_t cluster = b.below_hi - b.below_lo;
+            const double step = static_cast<double>(cluster) / newton_sum[o];
             double next = b.x - step;
-            if (b.below_hi - b.below_lo == 1 && std::isfinite(step)) {
+            if (b.counted_both && cluster <= 3 && std::isfinite(step)) {
                 if (std::fabs(step) <= tolerance) next += rose ? tolerance : -tolerance;
                 if (next > b.lo && next < b.hi) {
                     b.x = next;
@@ -243,9 +252,11 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
 }
 
 // Working arrays of the frame live on the stack up to this many heavy atoms
-// (a matrix of 48 x 48 doubles is 18 KB), on the heap above.
-constexpr int32_t STACK_HEAVY_ATOMS = 48;
-constexpr size_t doubles_for(size_t n) { return BCUT_PROPERTY_COUNT * n + n * n + 4 * n; }
+// (about 29 KB of doubles at 32), on the heap above.
+constexpr int32_t STACK_HEAVY_ATOMS = 32;
+// The property vectors, the matrix, and the working space of the pair
+// reduction (which also covers the Jacobi route's three vectors).
+constexpr size_t doubles_for(size_t n) { return BCUT_PROPERTY_COUNT * n + n * n + bcut_pair_work(n); }
 
 }  // namespace
 
@@ -352,23 +363,14 @@ int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b
     return n;
 }
 
-void extreme_eigenvalues(double *matrix, int32_t n, double extremes[6], double *work) {
+namespace {
+
+// The six reported eigenvalues from the tridiagonal (d, e) of a matrix
+// whose diagonal, sorted, is `sorted_diagonal` (overwritten) and whose
+// off-diagonal rows sum to at most `radius`.
+void six_from_tridiagonal(const double *d, const double *e, int32_t n, double *sorted_diagonal, double radius,
+                          double extremes[6]) {
     for (int s = 0; s < 6; ++s) extremes[s] = 0.0;
-    if (n <= 0) return;
-    double *d = work;
-    double *e = d + n;
-    double *scratch = e + n;
-    const auto stride = static_cast<size_t>(n);
-    double radius = 0.0;
-    for (size_t i = 0; i < stride; ++i) {
-        double row_sum = 0.0;
-        for (size_t j = 0; j < stride; ++j) {
-            if (j != i) row_sum += std::fabs(matrix[i * stride + j]);
-        }
-        radius = std::max(radius, row_sum);
-        scratch[i] = matrix[i * stride + i];
-    }
-    std::sort(scratch, scratch + n);
     // Descending positions 0, 1, 2 and n-1, n-2, n-3 as ascending ranks,
     // each distinct rank computed once.
     const int32_t wanted[6] = {n - 1, n - 2, n - 3, 0, 1, 2};
@@ -381,18 +383,54 @@ void extreme_eigenvalues(double *matrix, int32_t n, double extremes[6], double *
         if (!seen) ranks[count++] = rank;
     }
     double centres[MAX_TARGETS];
-    for (int t = 0; t < count; ++t) centres[t] = scratch[ranks[t]];
-    reduce_to_tridiagonal(matrix, n, d, e, scratch);
+    for (int t = 0; t < count; ++t) centres[t] = sorted_diagonal[ranks[t]];
     double found[MAX_TARGETS];
-    selected_eigenvalues(d, e, n, ranks, count, centres, radius, found, scratch);
-    const int32_t third = n >= 3 ? 2 : -1;  // no third eigenvalue of a pair
-    const int32_t slots[6] = {0, 1, third, n - 1, n - 2, n >= 3 ? n - 3 : -1};
+    selected_eigenvalues(d, e, n, ranks, count, centres, radius, found, sorted_diagonal);
+    const int32_t slots[6] = {0, 1, n >= 3 ? 2 : -1, n - 1, n - 2, n >= 3 ? n - 3 : -1};
     for (int s = 0; s < 6; ++s) {
         if (slots[s] < 0 || slots[s] >= n) continue;
         const int32_t rank = n - 1 - slots[s];
         for (int t = 0; t < count; ++t) {
             if (ranks[t] == rank) extremes[s] = found[t];
         }
+    }
+}
+
+}  // namespace
+
+void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double *diagonal_a,
+                             const double *diagonal_b, double extremes_a[6], double extremes_b[6], double *work) {
+    for (int s = 0; s < 6; ++s) extremes_a[s] = extremes_b[s] = 0.0;
+    if (n <= 0) return;
+    const auto stride = static_cast<size_t>(n);
+    auto *pairs = reinterpret_cast<lane_pair *>(work);
+    lane_pair *d = pairs + stride * stride;
+    lane_pair *e = d + stride;
+    lane_pair *p = e + stride;
+    double *lane_d = work + 2 * stride * stride + 6 * stride;
+    double *lane_e = lane_d + stride;
+    double *sorted = lane_e + stride;
+    double radius = 0.0;
+    for (size_t i = 0; i < stride; ++i) {
+        double row_sum = 0.0;
+        for (size_t j = 0; j < stride; ++j) {
+            const double entry = off_diagonal[i * stride + j];
+            pairs[i * stride + j] = lanes{entry, entry};
+            if (j != i) row_sum += std::fabs(entry);
+        }
+        pairs[i * stride + i] = lanes{diagonal_a[i], diagonal_b[i]};
+        radius = std::max(radius, row_sum);
+    }
+    reduce_pair_to_tridiagonal(pairs, n, d, e, p);
+    for (int lane = 0; lane < 2; ++lane) {
+        const double *diagonal = lane == 0 ? diagonal_a : diagonal_b;
+        for (size_t i = 0; i < stride; ++i) {
+            lane_d[i] = d[i][lane];
+            lane_e[i] = e[i][lane];
+            sorted[i] = diagonal[i];
+        }
+        std::sort(sorted, sorted + n);
+        six_from_tridiagonal(lane_d, lane_e, n, sorted, radius, lane == 0 ? extremes_a : extremes_b);
     }
 }
 
@@ -417,8 +455,7 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
     }
     double *vectors = doubles.data;  // the eight property vectors, kept to spot repeats
     double *matrix = vectors + BCUT_PROPERTY_COUNT * count;
-    double *eigenvalues = matrix + count * count;
-    double *work = eigenvalues + count;  // 3 n
+    double *work = matrix + count * count;
     int32_t *heavy_atoms = ints.data;
     int32_t *marks = heavy_atoms + count;
     int32_t listed = 0;
@@ -427,32 +464,53 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
     }
     const bcut_atoms atoms{mol, heavy_atoms, n, marks};
 
+    // The eight vectors first; one equal to an earlier one to the bit takes
+    // that one's eigenvalues.
+    int source[BCUT_PROPERTY_COUNT];
+    int distinct[BCUT_PROPERTY_COUNT];
+    int distinct_count = 0;
     for (int k = 0; k < BCUT_PROPERTY_COUNT; ++k) {
         double *values = vectors + static_cast<size_t>(k) * count;
         property(atoms, k, values);
-        descriptor_value_t *slots = block + BCUT_SLOTS_PER_PROPERTY * k;
-        // A vector equal to an earlier one to the bit has its eigenvalues.
         int earlier = 0;
         while (earlier < k &&
                std::memcmp(vectors + static_cast<size_t>(earlier) * count, values, count * sizeof(double)) != 0) {
             ++earlier;
         }
-        if (earlier < k) {
-            std::memcpy(slots, block + BCUT_SLOTS_PER_PROPERTY * earlier, sizeof(descriptor_value_t) * BCUT_SLOTS_PER_PROPERTY);
-            continue;
-        }
-        bcut_burden_matrix(mol, heavy_atoms, n, values, matrix);
-        double extremes[6];
-        if (route == bcut_eigen_route::jacobi) {
-            jacobi_eigenvalues(matrix, n, eigenvalues, work, work + count);
+        source[k] = earlier;
+        if (earlier == k) distinct[distinct_count++] = k;
+    }
+    auto vector_of = [&](int k) { return vectors + static_cast<size_t>(k) * count; };
+    auto slots_of = [&](int k) { return block + BCUT_SLOTS_PER_PROPERTY * k; };
+    if (route == bcut_eigen_route::jacobi) {
+        for (int t = 0; t < distinct_count; ++t) {
+            const int k = distinct[t];
+            bcut_burden_matrix(mol, heavy_atoms, n, vector_of(k), matrix);
+            double *eigenvalues = work;
+            jacobi_eigenvalues(matrix, n, eigenvalues, work + count, work + 2 * count);
             const bool third = n >= 3;
             const double picked[6] = {eigenvalues[0],     eigenvalues[1],     third ? eigenvalues[2] : 0.0,
                                       eigenvalues[n - 1], eigenvalues[n - 2], third ? eigenvalues[n - 3] : 0.0};
-            std::copy(picked, picked + 6, extremes);
-        } else {
-            extreme_eigenvalues(matrix, n, extremes, work);
+            for (int s = 0; s < BCUT_SLOTS_PER_PROPERTY; ++s) slots_of(k)[s].d = picked[s];
         }
-        for (int s = 0; s < BCUT_SLOTS_PER_PROPERTY; ++s) slots[s].d = extremes[s];
+    } else {
+        // The matrices differ only in their diagonals: the bonds are laid
+        // out once, and the distinct properties go two at a time.
+        bcut_burden_matrix(mol, heavy_atoms, n, vector_of(distinct[0]), matrix);
+        for (int t = 0; t < distinct_count; t += 2) {
+            const int ka = distinct[t];
+            const int kb = t + 1 < distinct_count ? distinct[t + 1] : ka;
+            double first[6];
+            double second[6];
+            extreme_eigenvalue_pair(matrix, n, vector_of(ka), vector_of(kb), first, second, work);
+            for (int s = 0; s < BCUT_SLOTS_PER_PROPERTY; ++s) {
+                slots_of(ka)[s].d = first[s];
+                slots_of(kb)[s].d = second[s];
+            }
+        }
+    }
+    for (int k = 0; k < BCUT_PROPERTY_COUNT; ++k) {
+        if (source[k] != k) std::memcpy(slots_of(k), slots_of(source[k]), sizeof(descriptor_value_t) * BCUT_SLOTS_PER_PROPERTY);
     }
     return BCUT_VALUE_COUNT;
 }

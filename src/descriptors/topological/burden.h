@@ -33,12 +33,16 @@ void bcut_burden_matrix(const molecule_t *mol, const int32_t *heavy_atoms, int32
 // working space.  Returns n (0 when n <= 0).
 int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b, double *z);
 
-// The eigenvalues a BCUT family reports, by Householder reduction to
-// tridiagonal form and bisection: extremes[0..2] the three largest, [3..5]
-// the smallest, second and third smallest; 0 for the third ones of a pair.
-// They agree with the Jacobi route to rounding.  Reads and overwrites the
-// diagonal and the strict lower triangle; `work` holds 3 n doubles.
-void extreme_eigenvalues(double *matrix, int32_t n, double extremes[6], double *work);
+// The eigenvalues a BCUT family reports, for two matrices that differ only
+// in their diagonals: `off_diagonal` (n x n, its diagonal not read) with
+// `diagonal_a`, and with `diagonal_b`.  By Householder reduction of both
+// at once to tridiagonal form, then bisection: extremes[0..2] the three
+// largest, [3..5] the smallest, second and third smallest; 0 for the third
+// ones of a pair.  They agree with the Jacobi route to rounding.  `work`
+// holds bcut_pair_work(n) doubles.
+inline constexpr size_t bcut_pair_work(size_t n) { return 2 * n * n + 9 * n; }
+void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double *diagonal_a,
+                             const double *diagonal_b, double extremes_a[6], double extremes_b[6], double *work);
 
 // What a family's property function sees: the heavy atoms in ascending
 // atom order and `count` ints of working space.
