@@ -17,6 +17,7 @@
 #include "descriptors/families.h"
 #include "descriptors/topological/block_family.h"
 #include "descriptors/topological/heavy_graph.h"
+#include "descriptors/topological/lanes.h"
 
 namespace {
 
@@ -100,28 +101,25 @@ struct pair_terms {
     const double *weights;  // six per heavy position
     const double *mean;
     lag_sums *sums;
-    // Two properties at a time: each lane is the same IEEE operation as the
-    // scalar expression, so the sums keep their bits.
+    // Two properties at a time, in vector lanes: the sums keep their bits.
     void add(int32_t i, int32_t j, int32_t lag) const {
-        using lanes = double __attribute__((vector_size(16)));
-        const double *wi = weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(i);
-        const double *wj = weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(j);
+        auto weights_of = [&](int32_t atom) {
+            return reinterpret_cast<const lane_pair *>(weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(atom));
+        };
+        const lane_pair *wi = weights_of(i);
+        const lane_pair *wj = weights_of(j);
+        const auto *m = reinterpret_cast<const lane_pair *>(mean);
+        auto *product = reinterpret_cast<lane_pair *>(sums->products[lag]);
+        auto *centred = reinterpret_cast<lane_pair *>(sums->centred[lag]);
+        auto *squared = reinterpret_cast<lane_pair *>(sums->squared_differences[lag]);
         ++sums->pairs[lag];
-        for (int k = 0; k < AUTOCORR_PROPERTY_COUNT; k += 2) {
-            lanes a, b, m, product, centred, squared;
-            std::memcpy(&a, wi + k, sizeof a);
-            std::memcpy(&b, wj + k, sizeof b);
-            std::memcpy(&m, mean + k, sizeof m);
-            std::memcpy(&product, &sums->products[lag][k], sizeof product);
-            std::memcpy(&centred, &sums->centred[lag][k], sizeof centred);
-            std::memcpy(&squared, &sums->squared_differences[lag][k], sizeof squared);
+        for (int k = 0; k < AUTOCORR_PROPERTY_COUNT / 2; ++k) {
+            const lanes a = wi[k];
+            const lanes b = wj[k];
             const lanes difference = a - b;
-            product += a * b;
-            centred += (a - m) * (b - m);
-            squared += difference * difference;
-            std::memcpy(&sums->products[lag][k], &product, sizeof product);
-            std::memcpy(&sums->centred[lag][k], &centred, sizeof centred);
-            std::memcpy(&sums->squared_differences[lag][k], &squared, sizeof squared);
+            product[k] += a * b;
+            centred[k] += (a - m[k]) * (b - m[k]);
+            squared[k] += difference * difference;
         }
     }
 };

@@ -17,20 +17,9 @@
 
 #include "core/elements.h"
 #include "core/heap_array.h"
+#include "descriptors/topological/lanes.h"
 
 namespace {
-
-using lanes = double __attribute__((vector_size(16)));
-using lane_mask = long long __attribute__((vector_size(16)));
-
-lanes load(const double *p) {
-    lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Two doubles that may sit anywhere in an array of doubles.
-using lane_pair = double __attribute__((vector_size(16), __may_alias__, __aligned__(8)));
 
 // Householder reduction of two symmetric matrices at once, interleaved
 // entry by entry (lane 0 one matrix, lane 1 the other; lower triangle, by
@@ -118,9 +107,9 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
     double high = d[0];
     double largest_e2 = 0.0;
     for (int32_t i = 0; i < n; ++i) {
-        const double radius = (i > 0 ? std::fabs(e[i - 1]) : 0.0) + (i + 1 < n ? std::fabs(e[i]) : 0.0);
-        low = std::min(low, d[i] - radius);
-        high = std::max(high, d[i] + radius);
+        const double gershgorin = (i > 0 ? std::fabs(e[i - 1]) : 0.0) + (i + 1 < n ? std::fabs(e[i]) : 0.0);
+        low = std::min(low, d[i] - gershgorin);
+        high = std::max(high, d[i] + gershgorin);
         if (i + 1 < n) {
             e2[i] = e[i] * e[i];
             largest_e2 = std::max(largest_e2, e2[i]);
@@ -178,7 +167,7 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             return small ? -piv : q;
         };
         for (int k = 0; k < pairs; ++k) {
-            at[k] = load(x + 2 * k);
+            at[k] = *reinterpret_cast<const lane_pair *>(x + 2 * k);
             const lanes q = guarded(lanes{d[0], d[0]} - at[k]);
             r[k] = one / q;
             slope[k] = -one;
@@ -510,7 +499,9 @@ int bcut_compute_all(const molecule_t *mol, descriptor_value_t *block, bcut_prop
         }
     }
     for (int k = 0; k < BCUT_PROPERTY_COUNT; ++k) {
-        if (source[k] != k) std::memcpy(slots_of(k), slots_of(source[k]), sizeof(descriptor_value_t) * BCUT_SLOTS_PER_PROPERTY);
+        if (source[k] != k) {
+            std::memcpy(slots_of(k), slots_of(source[k]), sizeof(descriptor_value_t) * BCUT_SLOTS_PER_PROPERTY);
+        }
     }
     return BCUT_VALUE_COUNT;
 }
