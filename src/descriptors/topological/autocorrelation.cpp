@@ -103,23 +103,18 @@ struct pair_terms {
     lag_sums *sums;
     // Two properties at a time, in vector lanes: the sums keep their bits.
     void add(int32_t i, int32_t j, int32_t lag) const {
-        auto weights_of = [&](int32_t atom) {
-            return reinterpret_cast<const lane_pair *>(weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(atom));
-        };
-        const lane_pair *wi = weights_of(i);
-        const lane_pair *wj = weights_of(j);
-        const auto *m = reinterpret_cast<const lane_pair *>(mean);
-        auto *product = reinterpret_cast<lane_pair *>(sums->products[lag]);
-        auto *centred = reinterpret_cast<lane_pair *>(sums->centred[lag]);
-        auto *squared = reinterpret_cast<lane_pair *>(sums->squared_differences[lag]);
+        const double *wi = weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(i);
+        const double *wj = weights + AUTOCORR_PROPERTY_COUNT * static_cast<size_t>(j);
         ++sums->pairs[lag];
-        for (int k = 0; k < AUTOCORR_PROPERTY_COUNT / 2; ++k) {
-            const lanes a = wi[k];
-            const lanes b = wj[k];
+        for (size_t k = 0; k < AUTOCORR_PROPERTY_COUNT / 2; ++k) {
+            const lanes a = load_pair(wi, k);
+            const lanes b = load_pair(wj, k);
+            const lanes m = load_pair(mean, k);
             const lanes difference = a - b;
-            product[k] += a * b;
-            centred[k] += (a - m[k]) * (b - m[k]);
-            squared[k] += difference * difference;
+            store_pair(sums->products[lag], k, load_pair(sums->products[lag], k) + a * b);
+            store_pair(sums->centred[lag], k, load_pair(sums->centred[lag], k) + (a - m) * (b - m));
+            store_pair(sums->squared_differences[lag], k,
+                       load_pair(sums->squared_differences[lag], k) + difference * difference);
         }
     }
 };

@@ -22,72 +22,81 @@
 namespace {
 
 // Householder reduction of two symmetric matrices at once, interleaved
-// entry by entry (lane 0 one matrix, lane 1 the other; lower triangle, by
-// rows), to tridiagonal form: the diagonals into d, the subdiagonals into e
-// (e[i] couples rows i and i + 1, e[n - 1] = 0).  Both lanes take the same
-// steps, so every operation serves two matrices.  `p` holds n pairs.
-void reduce_pair_to_tridiagonal(lane_pair *a, int32_t n, lane_pair *d, lane_pair *e, lane_pair *p) {
-    const auto stride = static_cast<size_t>(n);
+// entry by entry (pair k of `a` holds entry k of both; lower triangle, by
+// rows), to tridiagonal form: the diagonals into the pairs of d, the
+// subdiagonals into those of e (e[i] couples rows i and i + 1, e[n - 1] =
+// 0).  Both lanes take the same steps, so every operation serves two
+// matrices.  `p` holds n pairs.
+void reduce_pair_to_tridiagonal(double *a, int32_t n, double *d, double *e, double *p) {
+    const auto size = static_cast<size_t>(n);
     const lanes zero = {0.0, 0.0};
     const lanes one = {1.0, 1.0};
-    for (int32_t i = n - 1; i >= 1; --i) {
-        lane_pair *u = a + stride * static_cast<size_t>(i);  // row i, entries 0 .. i-1, becomes the reflector
-        const int32_t last = i - 1;
-        e[i] = zero;
+    for (size_t i = size - 1; i >= 1; --i) {
+        double *u = a + 2 * size * i;  // row i, entries 0 .. i-1, becomes the reflector
+        const size_t last = i - 1;
+        store_pair(e, i, zero);
         if (last == 0) {
-            e[i] = u[0];
+            store_pair(e, i, load_pair(u, 0));
             continue;
         }
         lanes scale = zero;
-        for (int32_t k = 0; k <= last; ++k) scale += u[k] < zero ? -u[k] : u[k];
+        for (size_t k = 0; k <= last; ++k) {
+            const lanes x = load_pair(u, k);
+            scale += x < zero ? -x : x;
+        }
         // A lane whose row is already reduced reflects by nothing: its u
         // stays 0 and h is taken as 1, so p and the update vanish.
         const lane_mask reduced = scale == zero;
         if (reduced[0] != 0 && reduced[1] != 0) continue;
         const lanes inverse_scale = one / (reduced ? one : scale);
         lanes h = zero;
-        for (int32_t k = 0; k <= last; ++k) {
-            u[k] *= inverse_scale;
-            h += u[k] * u[k];
+        for (size_t k = 0; k <= last; ++k) {
+            const lanes x = load_pair(u, k) * inverse_scale;
+            store_pair(u, k, x);
+            h += x * x;
         }
-        const lanes f = u[last];
+        const lanes f = load_pair(u, last);
         const lanes root = {std::sqrt(h[0]), std::sqrt(h[1])};
         const lanes g = f >= zero ? -root : root;
-        e[i] = scale * g;
+        store_pair(e, i, scale * g);
         h -= f * g;  // half the squared length of the reflector
-        u[last] = f - g;
+        store_pair(u, last, f - g);
         h = reduced ? one : h;
         // p = A u / h over the leading (last + 1) block, from its lower triangle.
-        for (int32_t k = 0; k <= last; ++k) p[k] = zero;
-        for (int32_t j = 0; j <= last; ++j) {
-            const lane_pair *row = a + stride * static_cast<size_t>(j);
-            const lanes uj = u[j];
+        for (size_t k = 0; k <= last; ++k) store_pair(p, k, zero);
+        for (size_t j = 0; j <= last; ++j) {
+            const double *row = a + 2 * size * j;
+            const lanes uj = load_pair(u, j);
             lanes dot = zero;
-            for (int32_t k = 0; k < j; ++k) {
-                dot += row[k] * u[k];
-                p[k] += row[k] * uj;
+            for (size_t k = 0; k < j; ++k) {
+                const lanes r = load_pair(row, k);
+                dot += r * load_pair(u, k);
+                store_pair(p, k, load_pair(p, k) + r * uj);
             }
-            p[j] += dot + row[j] * uj;
+            store_pair(p, j, load_pair(p, j) + (dot + load_pair(row, j) * uj));
         }
         const lanes inverse_h = one / h;
         lanes pu = zero;
-        for (int32_t j = 0; j <= last; ++j) {
-            p[j] *= inverse_h;
-            pu += p[j] * u[j];
+        for (size_t j = 0; j <= last; ++j) {
+            const lanes pj = load_pair(p, j) * inverse_h;
+            store_pair(p, j, pj);
+            pu += pj * load_pair(u, j);
         }
         const lanes half = pu / (h + h);
-        for (int32_t j = 0; j <= last; ++j) p[j] -= half * u[j];
+        for (size_t j = 0; j <= last; ++j) store_pair(p, j, load_pair(p, j) - half * load_pair(u, j));
         // A -= u p' + p u' (lower triangle).
-        for (int32_t j = 0; j <= last; ++j) {
-            lane_pair *row = a + stride * static_cast<size_t>(j);
-            const lanes uj = u[j];
-            const lanes pj = p[j];
-            for (int32_t k = 0; k <= j; ++k) row[k] -= uj * p[k] + pj * u[k];
+        for (size_t j = 0; j <= last; ++j) {
+            double *row = a + 2 * size * j;
+            const lanes uj = load_pair(u, j);
+            const lanes pj = load_pair(p, j);
+            for (size_t k = 0; k <= j; ++k) {
+                store_pair(row, k, load_pair(row, k) - (uj * load_pair(p, k) + pj * load_pair(u, k)));
+            }
         }
     }
-    for (int32_t i = 0; i < n; ++i) d[i] = a[stride * static_cast<size_t>(i) + static_cast<size_t>(i)];
-    for (int32_t i = 0; i + 1 < n; ++i) e[i] = e[i + 1];
-    e[n - 1] = zero;
+    for (size_t i = 0; i < size; ++i) store_pair(d, i, load_pair(a, size * i + i));
+    for (size_t i = 0; i + 1 < size; ++i) store_pair(e, i, load_pair(e, i + 1));
+    store_pair(e, size - 1, zero);
 }
 
 // The eigenvalues of the tridiagonal (d, e) whose ascending ranks are
@@ -167,7 +176,7 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             return small ? -piv : q;
         };
         for (int k = 0; k < pairs; ++k) {
-            at[k] = *reinterpret_cast<const lane_pair *>(x + 2 * k);
+            at[k] = load_pair(x, static_cast<size_t>(k));
             const lanes q = guarded(lanes{d[0], d[0]} - at[k]);
             r[k] = one / q;
             slope[k] = -one;
@@ -392,11 +401,11 @@ void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double
     for (int s = 0; s < 6; ++s) extremes_a[s] = extremes_b[s] = 0.0;
     if (n <= 0) return;
     const auto stride = static_cast<size_t>(n);
-    auto *pairs = reinterpret_cast<lane_pair *>(work);
-    lane_pair *d = pairs + stride * stride;
-    lane_pair *e = d + stride;
-    lane_pair *p = e + stride;
-    double *lane_d = work + 2 * stride * stride + 6 * stride;
+    double *pairs = work;  // pair k: entry k of both matrices
+    double *d = pairs + 2 * stride * stride;
+    double *e = d + 2 * stride;
+    double *p = e + 2 * stride;
+    double *lane_d = p + 2 * stride;
     double *lane_e = lane_d + stride;
     double *sorted = lane_e + stride;
     double radius = 0.0;
@@ -404,18 +413,18 @@ void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double
         double row_sum = 0.0;
         for (size_t j = 0; j < stride; ++j) {
             const double entry = off_diagonal[i * stride + j];
-            pairs[i * stride + j] = lanes{entry, entry};
+            store_pair(pairs, i * stride + j, lanes{entry, entry});
             if (j != i) row_sum += std::fabs(entry);
         }
-        pairs[i * stride + i] = lanes{diagonal_a[i], diagonal_b[i]};
+        store_pair(pairs, i * stride + i, lanes{diagonal_a[i], diagonal_b[i]});
         radius = std::max(radius, row_sum);
     }
     reduce_pair_to_tridiagonal(pairs, n, d, e, p);
     for (int lane = 0; lane < 2; ++lane) {
         const double *diagonal = lane == 0 ? diagonal_a : diagonal_b;
         for (size_t i = 0; i < stride; ++i) {
-            lane_d[i] = d[i][lane];
-            lane_e[i] = e[i][lane];
+            lane_d[i] = d[2 * i + static_cast<size_t>(lane)];
+            lane_e[i] = e[2 * i + static_cast<size_t>(lane)];
             sorted[i] = diagonal[i];
         }
         std::sort(sorted, sorted + n);

@@ -3,8 +3,19 @@
 // so lane arithmetic gives the scalar results to the bit.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 using lanes = double __attribute__((vector_size(16)));
 using lane_mask = long long __attribute__((vector_size(16)));  // a true comparison is -1
-// Two doubles that may sit anywhere in an array of doubles (8-byte aligned,
-// and allowed to alias it).
-using lane_pair = double __attribute__((vector_size(16), __may_alias__, __aligned__(8)));
+
+// Pair `index` of an array of doubles (doubles 2 index and 2 index + 1),
+// at any alignment.
+inline lanes load_pair(const double *array, size_t index) {
+    lanes value;
+    std::memcpy(&value, array + 2 * index, sizeof value);
+    return value;
+}
+inline void store_pair(double *array, size_t index, lanes value) {
+    std::memcpy(array + 2 * index, &value, sizeof value);
+}
