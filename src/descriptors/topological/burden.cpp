@@ -98,19 +98,18 @@ void reduce_pair_to_tridiagonal(double *a, int32_t n, double *d, double *e, doub
     store_pair(e, size - 1, zero);
 }
 
-// The eigenvalues of the tridiagonal (d, e) whose ascending ranks are
-// ranks[0 .. count) (rank 0 the smallest), into found[].  Each is bracketed
-// by Sturm counts (how many eigenvalues lie below a point) and narrowed by
-// bisection, or by Newton steps on the characteristic polynomial once its
-// bracket holds no other eigenvalue; all brackets advance together, so the
-// divisions of the independent recurrences overlap.  Eigenvalue t starts
-// within `radius` of centres[t] (Weyl's bound: the eigenvalue of the same
-// rank of the matrix's diagonal part, moved by at most the largest
-// off-diagonal row sum).  `e2` holds n doubles.
-constexpr int MAX_TARGETS = 6;
+// A tridiagonal matrix (diagonal d, squared couplings e2, e2[i] between
+// rows i and i + 1) with what its Sturm counts need.
+struct tridiagonal {
+    const double *d;
+    const double *e2;
+    double low, high;  // Gershgorin bounds, widened by the tolerance
+    double pivmin;     // pivots are kept at least this far from 0
+    double tolerance;  // a bracket this narrow (times 2.5) is done
+};
 
-void selected_eigenvalues(const double *d, const double *e, int32_t n, const int32_t *ranks, int count,
-                          const double *centres, double radius, double *found, double *e2) {
+// Fills e2 (n doubles) from the couplings e and the bounds of `t`.
+tridiagonal prepare_tridiagonal(const double *d, const double *e, double *e2, int32_t n) {
     double low = d[0];
     double high = d[0];
     double largest_e2 = 0.0;
@@ -123,90 +122,110 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             largest_e2 = std::max(largest_e2, e2[i]);
         }
     }
-    // Pivots are kept away from zero by pivmin (no division by 0, and
-    // e2 / pivmin stays finite); brackets stop at a few ulps of the norm.
+    // pivmin keeps every division finite (e2 / pivmin included); brackets
+    // stop at a few ulps of the norm.
     const double pivmin = std::numeric_limits<double>::min() * std::max(1.0, largest_e2);
     const double tolerance = 4.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(low), std::fabs(high));
-    low -= tolerance + 2.0 * pivmin;
-    high += tolerance + 2.0 * pivmin;
-    // The reduction moves eigenvalues by rounding only (far below 1e-10 of
-    // the norm).
-    const double reach = radius + 1e-10 * std::max(std::fabs(low), std::fabs(high)) + tolerance;
+    return {d, e2, low - (tolerance + 2.0 * pivmin), high + (tolerance + 2.0 * pivmin), pivmin, tolerance};
+}
 
+// One eigenvalue sought: its matrix (0 or 1), its ascending rank (0 the
+// smallest), and where it lies: within `radius` of `centre` (Weyl's bound:
+// the eigenvalue of the same rank of the diagonal part, moved by at most
+// the largest off-diagonal row sum).
+struct eigenvalue_target {
+    int matrix;
+    int32_t rank;
+    double centre;
+    double radius;
+};
+
+constexpr int MAX_TARGETS = 12;  // six of each of two matrices
+
+// The targets' eigenvalues into found[].  Each is bracketed by Sturm counts
+// (how many eigenvalues lie below a point) and narrowed by bisection, or by
+// Newton steps on the characteristic polynomial once its bracket holds at
+// most three eigenvalues; all open brackets advance together, two to a
+// vector register, so the divisions of the independent recurrences overlap.
+void selected_eigenvalues(const tridiagonal *matrices, int32_t n, const eigenvalue_target *targets, int count,
+                          double *found) {
     struct bracket {
         double lo, hi, x;
         int32_t below_lo, below_hi;  // Sturm counts at lo and hi
         bool lo_counted, hi_counted;  // the counts were evaluated (not assumed)
-        bool counted_both;
         bool done;
     };
     std::array<bracket, MAX_TARGETS> brackets;
     for (int t = 0; t < count; ++t) {
-        const double lo = std::max(low, centres[t] - reach);
-        const double hi = std::min(high, centres[t] + reach);
-        brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false, false, false, false};
+        const tridiagonal &m = matrices[targets[t].matrix];
+        // The reduction moves eigenvalues by rounding only (far below 1e-10
+        // of the norm).
+        const double reach = targets[t].radius + 1e-10 * std::max(std::fabs(m.low), std::fabs(m.high)) + m.tolerance;
+        const double lo = std::max(m.low, targets[t].centre - reach);
+        const double hi = std::min(m.high, targets[t].centre + reach);
+        brackets[static_cast<size_t>(t)] = {lo, hi, 0.5 * (lo + hi), 0, n, false, false, false};
     }
+    constexpr int PAIRS = MAX_TARGETS / 2;
+    const lanes zero = {0.0, 0.0};
+    const lanes one = {1.0, 1.0};
     // Bisection alone narrows a bracket to the tolerance within about 50
     // rounds; the cap only bounds a pathology.
     for (int round = 0; round < 200; ++round) {
-        // The open brackets, packed into pairs of vector lanes (an odd one
-        // out repeats the last), so the rounds that refine the last one
-        // or two eigenvalues cost a third of a full round.
+        // The open brackets, packed into pairs of lanes (an odd one out
+        // repeats the last).
         double x[MAX_TARGETS];
         int open[MAX_TARGETS];
         int open_count = 0;
         for (int t = 0; t < count; ++t) {
-            const bracket &b = brackets[static_cast<size_t>(t)];
-            if (b.done) continue;
-            x[open_count] = b.x;
+            if (brackets[static_cast<size_t>(t)].done) continue;
+            x[open_count] = brackets[static_cast<size_t>(t)].x;
             open[open_count++] = t;
         }
         if (open_count == 0) break;
-        if (open_count % 2 != 0) x[open_count] = x[open_count - 1];
+        if (open_count % 2 != 0) {
+            x[open_count] = x[open_count - 1];
+            open[open_count] = open[open_count - 1];
+        }
         const int pairs = (open_count + 1) / 2;
-        constexpr int PAIRS = MAX_TARGETS / 2;
-        const lanes piv = {pivmin, pivmin};
-        const lanes zero = {0.0, 0.0};
-        const lanes one = {1.0, 1.0};
-        lanes at[PAIRS], r[PAIRS], slope[PAIRS], newton[PAIRS];
+        // Sturm sequence q_i = (d_i - x) - e2_{i-1} / q_{i-1}, with its
+        // derivative in x; newton = sum q_i' / q_i = (log |det(T - x)|)'.
+        // A pivot within pivmin of 0 becomes -pivmin.
+        const double *d[PAIRS][2];
+        const double *e2[PAIRS][2];
+        lanes at[PAIRS], piv[PAIRS], r[PAIRS], slope[PAIRS], newton[PAIRS];
         lane_mask below[PAIRS];
-        auto guarded = [&](lanes q) {
-            const lane_mask small = (q < piv) & (q > -piv);
-            return small ? -piv : q;
-        };
         for (int k = 0; k < pairs; ++k) {
+            for (int lane = 0; lane < 2; ++lane) {
+                const tridiagonal &m = matrices[targets[open[2 * k + lane]].matrix];
+                d[k][lane] = m.d;
+                e2[k][lane] = m.e2;
+                piv[k][lane] = m.pivmin;
+            }
             at[k] = load_pair(x, static_cast<size_t>(k));
-            const lanes q = guarded(lanes{d[0], d[0]} - at[k]);
+            lanes q = lanes{d[k][0][0], d[k][1][0]} - at[k];
+            q = ((q < piv[k]) & (q > -piv[k])) ? -piv[k] : q;
             r[k] = one / q;
             slope[k] = -one;
             newton[k] = -r[k];
             below[k] = lane_mask{0, 0} - (q < zero);  // a true comparison is -1
         }
         for (int32_t i = 1; i < n; ++i) {
-            const lanes coupling_square = {e2[i - 1], e2[i - 1]};
-            const lanes diagonal = {d[i], d[i]};
             for (int k = 0; k < pairs; ++k) {
-                const lanes coupling = coupling_square * r[k];
+                const lanes coupling = lanes{e2[k][0][i - 1], e2[k][1][i - 1]} * r[k];
                 slope[k] = -one + coupling * r[k] * slope[k];
-                const lanes q = guarded((diagonal - at[k]) - coupling);
+                lanes q = (lanes{d[k][0][i], d[k][1][i]} - at[k]) - coupling;
+                q = ((q < piv[k]) & (q > -piv[k])) ? -piv[k] : q;
                 below[k] -= q < zero;
                 r[k] = one / q;
                 newton[k] += slope[k] * r[k];
             }
         }
-        double below_count[MAX_TARGETS];
-        double newton_sum[MAX_TARGETS];
-        for (int k = 0; k < pairs; ++k) {
-            for (int lane = 0; lane < 2; ++lane) {
-                below_count[2 * k + lane] = static_cast<double>(below[k][lane]);
-                newton_sum[2 * k + lane] = newton[k][lane];
-            }
-        }
         for (int o = 0; o < open_count; ++o) {
             const int t = open[o];
             bracket &b = brackets[static_cast<size_t>(t)];
-            const auto counted = static_cast<int32_t>(below_count[o]);
-            if (counted > ranks[t]) {
+            const double tolerance = matrices[targets[t].matrix].tolerance;
+            const auto counted = static_cast<int32_t>(below[o / 2][o % 2]);
+            if (counted > targets[t].rank) {
                 b.hi = b.x;
                 b.below_hi = counted;
                 b.hi_counted = true;
@@ -215,7 +234,6 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
                 b.below_lo = counted;
                 b.lo_counted = true;
             }
-            b.counted_both = b.lo_counted && b.hi_counted;
             if (b.hi - b.lo <= 2.5 * tolerance) {
                 b.done = true;
                 found[t] = 0.5 * (b.lo + b.hi);
@@ -230,9 +248,9 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
             // to the tolerance.
             const bool rose = b.lo == b.x;  // the eigenvalue lies above x
             const int32_t cluster = b.below_hi - b.below_lo;
-            const double step = static_cast<double>(cluster) / newton_sum[o];
+            const double step = static_cast<double>(cluster) / newton[o / 2][o % 2];
             double next = b.x - step;
-            if (b.counted_both && cluster <= 3 && std::isfinite(step)) {
+            if (b.lo_counted && b.hi_counted && cluster <= 3 && std::isfinite(step)) {
                 if (std::fabs(step) <= tolerance) next += rose ? tolerance : -tolerance;
                 if (next > b.lo && next < b.hi) {
                     b.x = next;
@@ -249,7 +267,7 @@ void selected_eigenvalues(const double *d, const double *e, int32_t n, const int
 }
 
 // Working arrays of the frame live on the stack up to this many heavy atoms
-// (about 29 KB of doubles at 32), on the heap above.
+// (about 30 KB of doubles at 32), on the heap above.
 constexpr int32_t STACK_HEAVY_ATOMS = 32;
 // The property vectors, the matrix, and the working space of the pair
 // reduction (which also covers the Jacobi route's three vectors).
@@ -360,41 +378,6 @@ int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b
     return n;
 }
 
-namespace {
-
-// The six reported eigenvalues from the tridiagonal (d, e) of a matrix
-// whose diagonal, sorted, is `sorted_diagonal` (overwritten) and whose
-// off-diagonal rows sum to at most `radius`.
-void six_from_tridiagonal(const double *d, const double *e, int32_t n, double *sorted_diagonal, double radius,
-                          double extremes[6]) {
-    for (int s = 0; s < 6; ++s) extremes[s] = 0.0;
-    // Descending positions 0, 1, 2 and n-1, n-2, n-3 as ascending ranks,
-    // each distinct rank computed once.
-    const int32_t wanted[6] = {n - 1, n - 2, n - 3, 0, 1, 2};
-    int32_t ranks[MAX_TARGETS];
-    int count = 0;
-    for (int32_t rank : wanted) {
-        if (rank < 0 || rank >= n) continue;
-        bool seen = false;
-        for (int t = 0; t < count; ++t) seen = seen || ranks[t] == rank;
-        if (!seen) ranks[count++] = rank;
-    }
-    double centres[MAX_TARGETS];
-    for (int t = 0; t < count; ++t) centres[t] = sorted_diagonal[ranks[t]];
-    double found[MAX_TARGETS];
-    selected_eigenvalues(d, e, n, ranks, count, centres, radius, found, sorted_diagonal);
-    const int32_t slots[6] = {0, 1, n >= 3 ? 2 : -1, n - 1, n - 2, n >= 3 ? n - 3 : -1};
-    for (int s = 0; s < 6; ++s) {
-        if (slots[s] < 0 || slots[s] >= n) continue;
-        const int32_t rank = n - 1 - slots[s];
-        for (int t = 0; t < count; ++t) {
-            if (ranks[t] == rank) extremes[s] = found[t];
-        }
-    }
-}
-
-}  // namespace
-
 void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double *diagonal_a,
                              const double *diagonal_b, double extremes_a[6], double extremes_b[6], double *work) {
     for (int s = 0; s < 6; ++s) extremes_a[s] = extremes_b[s] = 0.0;
@@ -404,9 +387,7 @@ void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double
     double *d = pairs + 2 * stride * stride;
     double *e = d + 2 * stride;
     double *p = e + 2 * stride;
-    double *lane_d = p + 2 * stride;
-    double *lane_e = lane_d + stride;
-    double *sorted = lane_e + stride;
+    double *scratch = p + 2 * stride;  // d, e and e2 of each matrix
     double radius = 0.0;
     for (size_t i = 0; i < stride; ++i) {
         double row_sum = 0.0;
@@ -419,15 +400,46 @@ void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double
         radius = std::max(radius, row_sum);
     }
     reduce_pair_to_tridiagonal(pairs, n, d, e, p);
+
+    // Descending positions 0, 1, 2 and n-1, n-2, n-3 as ascending ranks,
+    // each distinct rank sought once per matrix.
+    const int32_t wanted[6] = {n - 1, n - 2, n - 3, 0, 1, 2};
+    int32_t ranks[6];
+    int rank_count = 0;
+    for (int32_t rank : wanted) {
+        if (rank < 0 || rank >= n) continue;
+        bool seen = false;
+        for (int t = 0; t < rank_count; ++t) seen = seen || ranks[t] == rank;
+        if (!seen) ranks[rank_count++] = rank;
+    }
+    tridiagonal matrices[2];
+    eigenvalue_target targets[MAX_TARGETS];
+    int count = 0;
     for (int lane = 0; lane < 2; ++lane) {
-        const double *diagonal = lane == 0 ? diagonal_a : diagonal_b;
+        double *lane_d = scratch + 3 * stride * static_cast<size_t>(lane);
+        double *lane_e = lane_d + stride;
+        double *lane_e2 = lane_e + stride;
         for (size_t i = 0; i < stride; ++i) {
             lane_d[i] = d[2 * i + static_cast<size_t>(lane)];
             lane_e[i] = e[2 * i + static_cast<size_t>(lane)];
-            sorted[i] = diagonal[i];
         }
-        std::sort(sorted, sorted + n);
-        six_from_tridiagonal(lane_d, lane_e, n, sorted, radius, lane == 0 ? extremes_a : extremes_b);
+        matrices[lane] = prepare_tridiagonal(lane_d, lane_e, lane_e2, n);
+        // The sorted diagonal gives each rank's centre (lane_e serves).
+        const double *diagonal = lane == 0 ? diagonal_a : diagonal_b;
+        std::copy(diagonal, diagonal + n, lane_e);
+        std::sort(lane_e, lane_e + n);
+        for (int t = 0; t < rank_count; ++t) targets[count++] = {lane, ranks[t], lane_e[ranks[t]], radius};
+    }
+    double found[MAX_TARGETS];
+    selected_eigenvalues(matrices, n, targets, count, found);
+    const int32_t positions[6] = {0, 1, n >= 3 ? 2 : -1, n - 1, n - 2, n >= 3 ? n - 3 : -1};
+    for (int s = 0; s < 6; ++s) {
+        if (positions[s] < 0 || positions[s] >= n) continue;
+        const int32_t rank = n - 1 - positions[s];
+        for (int t = 0; t < count; ++t) {
+            if (targets[t].rank != rank) continue;
+            (targets[t].matrix == 0 ? extremes_a : extremes_b)[s] = found[t];
+        }
     }
 }
 

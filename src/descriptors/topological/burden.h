@@ -40,7 +40,7 @@ int jacobi_eigenvalues(double *matrix, int32_t n, double *eigenvalues, double *b
 // largest, [3..5] the smallest, second and third smallest; 0 for the third
 // ones of a pair.  They agree with the Jacobi route to rounding.  `work`
 // holds bcut_pair_work(n) doubles.
-inline constexpr size_t bcut_pair_work(size_t n) { return 2 * n * n + 9 * n; }
+inline constexpr size_t bcut_pair_work(size_t n) { return 2 * n * n + 12 * n; }
 void extreme_eigenvalue_pair(const double *off_diagonal, int32_t n, const double *diagonal_a,
                              const double *diagonal_b, double extremes_a[6], double extremes_b[6], double *work);
 
