@@ -108,7 +108,8 @@ struct tridiagonal {
     double tolerance;  // a bracket this narrow (times 2.5) is done
 };
 
-// Fills e2 (n doubles) from the couplings e and the bounds of `t`.
+// The tridiagonal (d, e): its couplings squared into e2 (n doubles), its
+// bounds, pivmin and tolerance.
 tridiagonal prepare_tridiagonal(const double *d, const double *e, double *e2, int32_t n) {
     double low = d[0];
     double high = d[0];
