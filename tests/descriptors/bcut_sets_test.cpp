@@ -91,6 +91,19 @@ TEST_F(BcutSets, EthaneHasTwoEigenvalues) {
     }
 }
 
+// Two carbon atoms: the bond (or its absence) sets the spread of the pair.
+TEST_F(BcutSets, TwoCarbonAtomsByBondOrder) {
+    const std::vector<std::pair<const char *, double>> cases = {
+        {"C.C", 0.001}, {"C=C", 0.14142135623730953}, {"C#C", 0.17320508075688773}};
+    for (const auto &[smiles, spread] : cases) {
+        auto mol = test_support::parse_expecting_success(smiles);
+        ASSERT_NE(mol, nullptr);
+        EXPECT_NEAR(value_of(mol.get(), "BCUTm_hi1"), 12.011 + spread, 1e-12) << smiles;
+        EXPECT_NEAR(value_of(mol.get(), "BCUTm_lo1"), 12.011 - spread, 1e-12) << smiles;
+        EXPECT_NEAR(value_of(mol.get(), "BCUTrc_hi1"), spread, 1e-12) << smiles;
+    }
+}
+
 TEST_F(BcutSets, FewerThanTwoHeavyAtomsGiveZeros) {
     for (const char *smiles : {"C", "O", "[H][H]", "[H]O[H]", "[Na+]"}) {
         auto mol = test_support::parse_expecting_success(smiles);
