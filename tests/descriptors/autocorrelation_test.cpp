@@ -9,6 +9,7 @@
 
 #include "core/elements.h"
 #include "core/scratch.h"
+#include "descriptors/memory_failure.h"
 #include "test_support.h"
 
 namespace {
@@ -323,5 +324,20 @@ TEST_F(Autocorrelation, LargerMoleculesAgreeWithDirectEvaluation) {
         }
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Without memory for the working arrays: ZARET_ERROR_MEMORY, no value
+// written, no block kept.
+TEST(AutocorrelationDeathTest, NoMemoryForTheWorkingArrays) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    descriptors_init();
+    auto small = parse_expecting_success("CCCO");
+    auto large = parse_expecting_success(std::string(9999, 'C'));
+    ASSERT_TRUE(small && large);
+    EXPECT_EXIT(exit_after_failed_computation(small.get(), large.get(), "MATSc1",
+                                              scratch_block()->autocorr_thread_cache.molecule_serial),
+                ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/scratch.h"
 #include "descriptors/hand_built_molecule.h"
+#include "descriptors/memory_failure.h"
 #include "test_support.h"
 
 namespace {
@@ -281,5 +282,23 @@ TEST_F(BcutSets, BlocksServeOnlyTheirMolecule) {
     EXPECT_EQ(scratch_block()->bcut_set1_thread_cache.molecule_serial, ethanol->serial);
     EXPECT_EQ(scratch_block()->bcut_set2_thread_cache.molecule_serial, ethanol->serial);
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Without memory for the working arrays (a 512-atom chain needs about 6 MB):
+// ZARET_ERROR_MEMORY, no value written, no block kept.
+TEST(BcutSetsDeathTest, NoMemoryForTheWorkingArrays) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    descriptors_init();
+    auto small = test_support::parse_expecting_success("CCCO");
+    auto large = test_support::parse_expecting_success(std::string(512, 'C'));
+    ASSERT_TRUE(small && large);
+    EXPECT_EXIT(exit_after_failed_computation(small.get(), large.get(), "BCUTm_hi1",
+                                              scratch_block()->bcut_set1_thread_cache.molecule_serial),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(exit_after_failed_computation(small.get(), large.get(), "BCUTrc_lo3",
+                                              scratch_block()->bcut_set2_thread_cache.molecule_serial),
+                ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
