@@ -192,17 +192,13 @@ void pairs_by_searches(const heavy_graph &graph, const pair_terms &terms, int32_
     }
 }
 
-constexpr auto slot_functions = block_slot_functions<&thread_scratch::autocorr_thread_cache,
-                                                   fill_from_compute_all<autocorr_compute_all>>(
-    std::make_index_sequence<AUTOCORR_VALUE_COUNT>{});
-
-constexpr std::array<block_family_row, AUTOCORR_VALUE_COUNT> family = [] {
-    std::array<block_family_row, AUTOCORR_VALUE_COUNT> rows{};
+constexpr std::array<row_texts, AUTOCORR_VALUE_COUNT> texts = [] {
+    std::array<row_texts, AUTOCORR_VALUE_COUNT> rows{};
     for (int kind = 0; kind < KIND_COUNT; ++kind) {
         for (int property = 0; property < AUTOCORR_PROPERTY_COUNT; ++property) {
             for (int lag = first_lag(kind); lag <= AUTOCORR_MAX_LAG; ++lag) {
                 const int slot = slot_of(kind, property, lag);
-                block_family_row &row = rows[static_cast<size_t>(slot)];
+                row_texts &row = rows[static_cast<size_t>(slot)];
                 append_text(row.name, kind_prefixes[kind]);
                 append_text(row.name, property_letters[property]);
                 append_text(row.name, lag_digits[lag]);
@@ -215,12 +211,14 @@ constexpr std::array<block_family_row, AUTOCORR_VALUE_COUNT> family = [] {
                 }
                 append_text(row.description, " autocorr lag ");
                 append_text(row.description, lag_digits[lag]);
-                row.compute = slot_functions[static_cast<size_t>(slot)];
             }
         }
     }
     return rows;
 }();
+
+constexpr auto family =
+    block_family_rows<refresh_block<&thread_scratch::autocorr_thread_cache, autocorr_compute_all>>(texts, 2);
 
 }  // namespace
 
@@ -377,4 +375,4 @@ int autocorr_compute_all(const molecule_t *mol, descriptor_value_t *block) {
     return AUTOCORR_VALUE_COUNT;
 }
 
-void register_autocorr_descriptors() { register_block_family(family, 2); }
+void register_autocorr_descriptors() { register_family_rows(family); }

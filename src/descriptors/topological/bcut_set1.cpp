@@ -43,11 +43,10 @@ bool is_acceptor(const atom_t &atom) {
            (atom.element == ELEMENT_N && atom.formal_charge <= 0);
 }
 
-constexpr auto family = bcut_family_rows(
-    {"m", "c", "e", "p", "i", "d", "a", "l"},
-    {"Mass", "Charge", "EN", "Polarizability", "IP", "HBD", "HBA", "LogP"},
-    block_slot_functions<&thread_scratch::bcut_set1_thread_cache, fill_from_compute_all<bcut_set1_compute_all>>(
-        std::make_index_sequence<BCUT_VALUE_COUNT>{}));
+constexpr auto texts = bcut_row_texts({"m", "c", "e", "p", "i", "d", "a", "l"},
+                                      {"Mass", "Charge", "EN", "Polarizability", "IP", "HBD", "HBA", "LogP"});
+constexpr auto family =
+    block_family_rows<refresh_block<&thread_scratch::bcut_set1_thread_cache, bcut_set1_compute_all>>(texts, 2);
 
 }  // namespace
 
@@ -74,4 +73,4 @@ int bcut_set1_compute_all(const molecule_t *mol, descriptor_value_t *block) {
     return bcut_compute_all(mol, block, bcut_set1_property);
 }
 
-void register_bcut_set1_descriptors() { register_block_family(family, 2); }
+void register_bcut_set1_descriptors() { register_family_rows(family); }

@@ -70,11 +70,11 @@ void ring_counts(const bcut_atoms &atoms, double *values) {
     }
 }
 
-constexpr auto family = bcut_family_rows(
-    {"ea", "r", "v", "vdw", "ox", "lp", "ar", "rc"},
-    {"EA", "Radius", "Valence", "VdW Volume", "Oxidation", "Lone Pair", "Aromatic", "Ring Count"},
-    block_slot_functions<&thread_scratch::bcut_set2_thread_cache, fill_from_compute_all<bcut_set2_compute_all>>(
-        std::make_index_sequence<BCUT_VALUE_COUNT>{}));
+constexpr auto texts = bcut_row_texts({"ea", "r", "v", "vdw", "ox", "lp", "ar", "rc"},
+                                      {"EA", "Radius", "Valence", "VdW Volume", "Oxidation", "Lone Pair",
+                                       "Aromatic", "Ring Count"});
+constexpr auto family =
+    block_family_rows<refresh_block<&thread_scratch::bcut_set2_thread_cache, bcut_set2_compute_all>>(texts, 2);
 
 }  // namespace
 
@@ -94,4 +94,4 @@ int bcut_set2_compute_all(const molecule_t *mol, descriptor_value_t *block) {
     return bcut_compute_all(mol, block, bcut_set2_property);
 }
 
-void register_bcut_set2_descriptors() { register_block_family(family, 2); }
+void register_bcut_set2_descriptors() { register_family_rows(family); }

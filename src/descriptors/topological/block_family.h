@@ -1,21 +1,22 @@
 // Families whose many double values are computed together into one result
-// block of the calling thread: the generated compute function of each slot,
-// the rows of their tables (names composed at compile time from the family's
-// naming rule) and the registration loop.
+// block of the calling thread: names and descriptions composed at compile
+// time from the family's naming rule, the block refresh, and the table rows
+// with a generated compute function per slot.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <utility>
 
 #include "core/scratch.h"
+#include "descriptors/registry/family_table.h"
 #include "zaret.h"
 
-struct block_family_row {
+// Storage for the texts of one generated row.
+struct row_texts {
     char name[24];
     char description[64];
-    descriptor_compute_fn compute;
 };
 
 // Appends `text` to the NUL-terminated `dest` (truncating at its size).
@@ -27,35 +28,29 @@ constexpr void append_text(char (&dest)[N], const char *text) {
     dest[at] = '\0';
 }
 
-// Fills a block of values: 0, or a negative status (the block is then not
-// kept for the molecule).
-using block_fill_fn = int (*)(const molecule_t *mol, descriptor_value_t *values);
-
-// A family's compute-all routine (its value count, or a negative status)
-// as a block fill.
-template <int (*ComputeAll)(const molecule_t *, descriptor_value_t *)>
-int fill_from_compute_all(const molecule_t *mol, descriptor_value_t *values) {
-    const int status = ComputeAll(mol, values);
-    return status < 0 ? status : 0;
-}
-
-// Compute function of slot `Slot` of the block `thread_scratch::*Block`:
-// serves the block when it holds this molecule, else fills it first.  A
-// failed fill (out of memory) is reported, with nothing written.
-template <auto Block, block_fill_fn Fill, int Slot>
-int compute_block_slot(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return -1;
+// Makes the block `thread_scratch::*Block` hold the values of `mol` from
+// `ComputeAll` (its value count, or a negative status): the block, or null
+// with the failure in `status`.
+template <auto Block, int (*ComputeAll)(const molecule_t *, descriptor_value_t *)>
+const descriptor_value_t *refresh_block(const molecule_t *mol, int *status) {
     auto &block = scratch_block()->*Block;
-    const int status = refresh_result_block(block, mol, Fill);
-    if (status != 0) return status;
-    value->d = block.values[Slot].d;
-    return 0;
+    *status = refresh_result_block(block, mol, [](const molecule_t *m, descriptor_value_t *values) {
+        const int computed = ComputeAll(m, values);
+        return computed < 0 ? computed : 0;
+    });
+    return *status == 0 ? block.values : nullptr;
 }
 
-template <auto Block, block_fill_fn Fill, size_t... Slots>
-constexpr std::array<descriptor_compute_fn, sizeof...(Slots)> block_slot_functions(std::index_sequence<Slots...>) {
-    return {compute_block_slot<Block, Fill, static_cast<int>(Slots)>...};
+// The rows of a family of DOUBLE descriptors of `category`: row k has the
+// texts texts[k] (which must outlive the rows) and the compute function of
+// slot k of the block that `Refresh` serves.
+template <auto Refresh, size_t N, size_t... Slots>
+constexpr std::array<family_row, N> block_family_rows_of(const std::array<row_texts, N> &texts, int32_t category,
+                                                         std::index_sequence<Slots...>) {
+    return {family_row{texts[Slots].name, texts[Slots].description, category, DESC_VALUE_DOUBLE,
+                       compute_from_block<Refresh, static_cast<int>(Slots)>}...};
 }
-
-// Registers the rows in order as DOUBLE descriptors of `category`.
-void register_block_family(std::span<const block_family_row> rows, int category);
+template <auto Refresh, size_t N>
+constexpr std::array<family_row, N> block_family_rows(const std::array<row_texts, N> &texts, int32_t category) {
+    return block_family_rows_of<Refresh>(texts, category, std::make_index_sequence<N>{});
+}

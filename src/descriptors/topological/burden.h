@@ -87,26 +87,24 @@ inline double bcut_element_value(const bcut_element_column &column, int32_t elem
     return fallback;
 }
 
-// The 48 rows of a family: "BCUT" + letters + "_hi1" .. "_lo3", described
-// as the property's words and the slot's ending.
-constexpr std::array<block_family_row, BCUT_VALUE_COUNT> bcut_family_rows(
+// The texts of a family's 48 rows: "BCUT" + letters + "_hi1" .. "_lo3",
+// described as the property's words and the slot's ending.
+constexpr std::array<row_texts, BCUT_VALUE_COUNT> bcut_row_texts(
     const std::array<const char *, BCUT_PROPERTY_COUNT> &letters,
-    const std::array<const char *, BCUT_PROPERTY_COUNT> &words,
-    const std::array<descriptor_compute_fn, BCUT_VALUE_COUNT> &functions) {
+    const std::array<const char *, BCUT_PROPERTY_COUNT> &words) {
     constexpr const char *endings[BCUT_SLOTS_PER_PROPERTY] = {"_hi1", "_hi2", "_hi3", "_lo1", "_lo2", "_lo3"};
     constexpr const char *descriptions[BCUT_SLOTS_PER_PROPERTY] = {
         " BCUT highest eigenvalue", " BCUT 2nd highest eigenvalue", " BCUT 3rd highest eigenvalue",
         " BCUT lowest eigenvalue",  " BCUT 2nd lowest eigenvalue",  " BCUT 3rd lowest eigenvalue"};
-    std::array<block_family_row, BCUT_VALUE_COUNT> rows{};
+    std::array<row_texts, BCUT_VALUE_COUNT> rows{};
     for (size_t k = 0; k < BCUT_PROPERTY_COUNT; ++k) {
         for (size_t s = 0; s < BCUT_SLOTS_PER_PROPERTY; ++s) {
-            block_family_row &row = rows[BCUT_SLOTS_PER_PROPERTY * k + s];
+            row_texts &row = rows[BCUT_SLOTS_PER_PROPERTY * k + s];
             append_text(row.name, "BCUT");
             append_text(row.name, letters[k]);
             append_text(row.name, endings[s]);
             append_text(row.description, words[k]);
             append_text(row.description, descriptions[s]);
-            row.compute = functions[BCUT_SLOTS_PER_PROPERTY * k + s];
         }
     }
     return rows;
