@@ -86,6 +86,9 @@ struct thread_scratch {
     result_block<47> vsa;
     result_block<32> estate_sums;
     result_block<70> cpsa;
+    result_block<246> autocorr_thread_cache;
+    result_block<48> bcut_set1_thread_cache;
+    result_block<48> bcut_set2_thread_cache;
 };
 
 // The calling thread's block (zero when the thread first touches it).
