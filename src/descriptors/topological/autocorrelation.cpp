@@ -285,8 +285,9 @@ int autocorr_compute_all(const molecule_t *mol, descriptor_value_t *block) {
     if (mol->atom_count >= AUTOCORR_HEAVY_ATOM_LIMIT && count_heavy_atoms(mol) >= AUTOCORR_HEAVY_ATOM_LIMIT) {
         return AUTOCORR_VALUE_COUNT;
     }
-    heavy_graph graph;
-    if (!build_heavy_graph(mol, graph)) return ZARET_ERROR_MEMORY;
+    const heavy_graph *shared = shared_heavy_graph(mol);
+    if (shared == nullptr) return ZARET_ERROR_MEMORY;
+    const heavy_graph &graph = *shared;
     const int32_t heavy = graph.count;
     if (heavy == 0 || heavy >= AUTOCORR_HEAVY_ATOM_LIMIT) return AUTOCORR_VALUE_COUNT;
     const auto atoms = static_cast<size_t>(mol->atom_count);
