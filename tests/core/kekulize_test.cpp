@@ -16,6 +16,7 @@
 #include "core/graph_builder.h"
 #include "core/molecule.h"
 #include "core/writer.h"
+#include "test_support.h"
 #include "zaret.h"
 
 namespace {
@@ -561,4 +562,29 @@ TEST(Kekulize, RingSulfurTakesTwoDoubleBondsOnlyWhenNeeded) {
     const std::vector<int32_t> types = bond_types(none.get());
     EXPECT_EQ(sanitize_kekulize(none.get()), ZARET_ERROR_INVALID_INPUT);
     EXPECT_EQ(bond_types(none.get()), types);
+}
+
+// The matching alone, on every system of every data-set molecule (five-
+// membered rings give it odd cycles to contract), finds a complete
+// assignment exactly where the search does.
+TEST(Kekulize, MatchingAgreesWithTheSearchOverTheDataSets) {
+    int matched = 0;
+    for (const std::string &smiles : test_support::data_set_smiles()) {
+        molecule_ptr mol = parse(smiles);
+        ASSERT_NE(mol, nullptr);
+        molecule_ptr searched(molecule_copy(mol.get()));
+        ASSERT_NE(searched, nullptr);
+        const bool search_found = sanitize_kekulize_bounded(searched.get(), KEKULE_STEP_LIMIT) == ZARET_OK;
+        kekule_state state{};
+        ASSERT_EQ(kekule_state_init(&state, mol.get()), ZARET_OK);
+        if (state.bond_count == 0) continue;
+        bool found = true;
+        for (int32_t s = 0; s < state.system_count; ++s) found = kekule_match_system(&state, s) == 1 && found;
+        EXPECT_EQ(found, search_found) << smiles;
+        if (found) {
+            EXPECT_TRUE(kekule_check_assignment(&state)) << smiles;
+            ++matched;
+        }
+    }
+    EXPECT_GT(matched, 10000);
 }
