@@ -1,5 +1,6 @@
 #include "kekulize.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "elements.h"
@@ -232,8 +233,11 @@ bool may_take_two_double_bonds(const kekule_state *state, int32_t atom_index) {
         return false;
     for (int k = 0; k < 2; ++k) {
         const int32_t bond = atom.neighbor_bonds[k];
+        const int32_t other = atom.neighbors[k];
         if (bond < 0 || bond >= mol->bond_count || !is_system_bond(mol, mol->bonds[bond])) return false;
-        if (state->target[atom.neighbors[k]] != 1) return false;
+        if (other < 0 || other >= mol->atom_count || other == atom_index) return false;
+        if (mol->bonds[bond].atom_a != other && mol->bonds[bond].atom_b != other) return false;
+        if (state->target[other] != 1) return false;
     }
     return atom.neighbors[0] != atom.neighbors[1];
 }
@@ -272,10 +276,20 @@ struct kekule_matching {
     int32_t list_end(int32_t v) const { return use_joins ? list_start[v + 1] : joins_start[v]; }
 };
 
+// A fresh stamp; the stamp arrays start again from zero long before the
+// counter could overflow.
+int32_t next_stamp(kekule_matching &m) {
+    if (m.stamp == INT32_MAX) {
+        for (int32_t v = 0; v < m.vertex_count; ++v) m.path_stamp[v] = m.blossom_stamp[v] = 0;
+        m.stamp = 0;
+    }
+    return ++m.stamp;
+}
+
 // Base of the innermost blossom where the tree paths from two even vertices
 // to the root meet.
 int32_t tree_meeting_point(kekule_matching &m, int32_t a, int32_t b) {
-    const int32_t stamp = ++m.stamp;
+    const int32_t stamp = next_stamp(m);
     for (;;) {
         a = m.base[a];
         m.path_stamp[a] = stamp;
@@ -331,7 +345,7 @@ bool augment_from(kekule_matching &m, int32_t root) {
             if (to == root || (m.mate[to] >= 0 && m.parent[m.mate[to]] >= 0)) {
                 // An edge between two even vertices closes an odd cycle.
                 const int32_t meeting = tree_meeting_point(m, v, to);
-                const int32_t stamp = ++m.stamp;
+                const int32_t stamp = next_stamp(m);
                 mark_blossom_path(m, v, meeting, to, stamp);
                 mark_blossom_path(m, to, meeting, v, stamp);
                 // Every vertex of the blossom was reached already.
