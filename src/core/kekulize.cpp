@@ -265,9 +265,9 @@ struct kekule_matching {
     int32_t touched_count = 0;
     int32_t stamp = 0;
 
-    bool allocate(int32_t vertices, int32_t list_entries) {
+    bool allocate(int32_t vertices, size_t list_entries) {
         const size_t n = static_cast<size_t>(vertices) + 1;
-        const size_t e = static_cast<size_t>(list_entries) + 1;
+        const size_t e = list_entries + 1;
         vertex_count = vertices;
         return list_start.allocate(n + 1) && joins_start.allocate(n) && neighbour.allocate(e) && edge.allocate(e) &&
                mate.allocate(n) && parent.allocate(n) && base.allocate(n) && even.allocate(n) &&
@@ -276,8 +276,8 @@ struct kekule_matching {
     int32_t list_end(int32_t v) const { return use_joins ? list_start[v + 1] : joins_start[v]; }
 };
 
-// A fresh stamp; the stamp arrays start again from zero long before the
-// counter could overflow.
+// A fresh stamp; the stamp arrays start again from zero when the counter
+// would overflow.
 int32_t next_stamp(kekule_matching &m) {
     if (m.stamp == INT32_MAX) {
         for (int32_t v = 0; v < m.vertex_count; ++v) m.path_stamp[v] = m.blossom_stamp[v] = 0;
@@ -405,20 +405,14 @@ int kekule_match_system(kekule_state *state, int32_t system) {
     }
     // Vertices, and the sulfurs that may join two of them.  vertex_of is -1
     // for an atom not seen yet and -2 for one seen that is no vertex.
-    heap_array<int32_t> atom_of, sulfurs;
-    const size_t ends = static_cast<size_t>(last - first) * 2;
-    if (!atom_of.allocate(ends) || !sulfurs.allocate(ends)) return ZARET_ERROR_MEMORY;
+    heap_array<int32_t> sulfurs;
+    if (!sulfurs.allocate(static_cast<size_t>(last - first) * 2)) return ZARET_ERROR_MEMORY;
     int32_t vertex_count = 0, sulfur_count = 0;
     for (int32_t pos = first; pos < last; ++pos) {
         const bond_t &bond = bonds[state->bonds[pos]];
         for (int32_t atom : {bond.atom_a, bond.atom_b}) {
             if (state->vertex_of[atom] != -1) continue;
-            if (state->target[atom] == 1) {
-                state->vertex_of[atom] = vertex_count;
-                atom_of[vertex_count++] = atom;
-            } else {
-                state->vertex_of[atom] = -2;
-            }
+            state->vertex_of[atom] = state->target[atom] == 1 ? vertex_count++ : -2;
         }
     }
     for (int32_t pos = first; pos < last; ++pos) {
@@ -437,12 +431,11 @@ int kekule_match_system(kekule_state *state, int32_t system) {
         return a >= 0 && b >= 0;
     };
     kekule_matching m;
-    int32_t list_entries = 0;
+    size_t list_entries = 2 * static_cast<size_t>(sulfur_count);
     for (int32_t pos = first; pos < last; ++pos) {
         int32_t a, b;
         if (real_edge(pos, a, b)) list_entries += 2;
     }
-    list_entries += 2 * sulfur_count;
     int status = m.allocate(vertex_count, list_entries) ? ZARET_OK : ZARET_ERROR_MEMORY;
     int32_t matched = 0;
     if (status == ZARET_OK) {
