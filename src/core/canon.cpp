@@ -326,25 +326,20 @@ void set_error(canon_state *state, const char *text) {
 }
 
 // Makes the state's per-atom arrays fit the molecule's current atom count.
+// The four per-atom arrays share one zeroed block that starts with the
+// invariants (so every array stays aligned); canon_state_free releases it
+// through `invariants`.
 bool fit_state(canon_state *state, int32_t n) {
     if (n == state->atom_count && state->ranks != nullptr) return true;
     size_t count = static_cast<size_t>(std::max(n, 1));
-    auto *ranks = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
-    auto *invariants = static_cast<uint64_t *>(std::calloc(count, sizeof(uint64_t)));
-    auto *order = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
-    auto *cycle_bonds = static_cast<int32_t *>(std::calloc(count, sizeof(int32_t)));
-    if (ranks == nullptr || invariants == nullptr || order == nullptr || cycle_bonds == nullptr) {
-        std::free(ranks);
-        std::free(invariants);
-        std::free(order);
-        std::free(cycle_bonds);
-        return false;
-    }
+    void *block = std::calloc(count, sizeof(uint64_t) + 3 * sizeof(int32_t));
+    if (block == nullptr) return false;
+    auto *invariants = static_cast<uint64_t *>(block);
+    auto *ranks = reinterpret_cast<int32_t *>(invariants + count);
+    int32_t *order = ranks + count;
+    int32_t *cycle_bonds = order + count;
     for (int32_t i = 0; i < n; ++i) order[i] = i;
-    std::free(state->ranks);
     std::free(state->invariants);
-    std::free(state->order);
-    std::free(state->cycle_bonds);
     state->ranks = ranks;
     state->invariants = invariants;
     state->order = order;
@@ -419,9 +414,8 @@ struct leaf_record {
 struct tie_search {
     molecule_t *mol;
     int32_t n;
-    heap_array<int32_t> ints;
-    heap_array<uint64_t> wide;
-    heap_array<search_node> nodes;
+    heap_array<uint64_t> block;  // one zeroed block for the arrays below
+    search_node *nodes;
     growable<int32_t> moves;        // (atom, image) pairs of the kept automorphisms, one after another
     growable<int32_t> move_starts;  // where each automorphism's pairs begin, and one past the last
     // ordered partition
@@ -459,9 +453,15 @@ bool leaf_text_fits(leaf_record &leaf, size_t length) {
 bool search_allocate(tie_search &s) {
     const size_t n = static_cast<size_t>(s.n);
     constexpr size_t INT_ARRAYS = 26;
-    if (!s.ints.allocate(INT_ARRAYS * n + 8) || !s.wide.allocate(2 * n) || !s.nodes.allocate(n + 1))
-        return false;
-    int32_t *next = s.ints.data();
+    // 64-bit words: the keys and invariants, the nodes, then the int arrays.
+    const size_t node_words = ((n + 1) * sizeof(search_node) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+    const size_t int_words = ((INT_ARRAYS * n + 8) * sizeof(int32_t) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
+    static_assert(alignof(search_node) <= alignof(uint64_t));
+    if (!s.block.allocate(2 * n + node_words + int_words)) return false;
+    s.key = s.block.data();
+    s.initial = s.block.data() + n;
+    s.nodes = reinterpret_cast<search_node *>(s.block.data() + 2 * n);
+    int32_t *next = reinterpret_cast<int32_t *>(s.block.data() + 2 * n + node_words);
     auto take = [&next](size_t count) {
         int32_t *p = next;
         next += count;
@@ -492,8 +492,6 @@ bool search_allocate(tie_search &s) {
     s.best.lab = take(n);
     s.best.output = take(n);
     s.best.choice = take(n + 1);
-    s.key = s.wide.data();
-    s.initial = s.wide.data() + n;
     return s.move_starts.push(0);
 }
 
@@ -1341,10 +1339,7 @@ canon_state *canon_state_new(molecule_t *mol, const canon_options_t *options) {
 
 void canon_state_free(canon_state *state) {
     if (state == nullptr) return;
-    std::free(state->ranks);
-    std::free(state->invariants);
-    std::free(state->order);
-    std::free(state->cycle_bonds);
+    std::free(state->invariants);  // the block of all four arrays
     std::free(state->search_text);
     std::free(state);
 }

@@ -35,5 +35,7 @@ inline constexpr int32_t ELEMENT_F = 9;
 inline constexpr int32_t ELEMENT_P = 15;
 inline constexpr int32_t ELEMENT_S = 16;
 inline constexpr int32_t ELEMENT_CL = 17;
+inline constexpr int32_t ELEMENT_SE = 34;
 inline constexpr int32_t ELEMENT_BR = 35;
+inline constexpr int32_t ELEMENT_TE = 52;
 inline constexpr int32_t ELEMENT_I = 53;

@@ -7,8 +7,12 @@
 // solved on its own by a depth-first search over its bonds in bond order
 // (or an order the caller gives), double before single, so the result is the
 // first valid assignment in that order.  The search is iterative and prunes
-// as soon as an atom can no longer reach its target; a system without a
-// valid assignment stops at a bound.
+// as soon as an atom can no longer reach its target, and stops at a bound.
+// Where it fails (large fused flakes can reach the bound in any order), a
+// maximum matching (Edmonds' augmenting paths with blossoms) over the atoms
+// that need a double bond finds an assignment whenever one exists; only if
+// none exists does a ring sulfur bonded to nothing else get valence 4 (both
+// ring bonds double), as in non-classical thiadiazoles.
 #pragma once
 
 #include <cstdint>
@@ -33,19 +37,21 @@ struct kekule_state {
     heap_array<int8_t> target;      // per atom: double bonds it needs in its system; -1 outside every system
     heap_array<int8_t> double_count;  // per atom: entries assigned double so far
     heap_array<int32_t> undecided;  // per atom: its entries not yet decided
+    heap_array<int32_t> vertex_of;  // per atom: vertex of the matching (-1 outside); allocated by the first matching
     int64_t steps;                  // steps back taken so far
     int64_t step_limit;             // KEKULE_STEP_LIMIT unless a caller sets another
 };
 
 // 0 (ZARET_OK) when the molecule has no aromatic bond or was kekulized;
-// -1 (ZARET_ERROR_INVALID_INPUT) for a null molecule, when some aromatic
-// system has no valid assignment or the search reaches KEKULE_STEP_LIMIT;
+// -1 (ZARET_ERROR_INVALID_INPUT) for a null molecule or when some aromatic
+// system has no valid assignment;
 // -2 (ZARET_ERROR_MEMORY) when a working array cannot be allocated.  On any
 // failure the molecule is unchanged.  Ring records, in_ring, pi_electrons and
 // h_count are not touched.
 int sanitize_kekulize(molecule_t *mol);
 
-// The same with another bound on the steps back (tests of the bound).
+// The bounded search alone, with another bound on the steps back and no
+// matching where it fails (tests of the bound): -1 also when the bound is reached.
 int sanitize_kekulize_bounded(molecule_t *mol, int64_t step_limit);
 
 // The same search over the bonds in the order `bond_order` gives (every bond
@@ -70,6 +76,12 @@ int kekule_state_init(kekule_state *state, molecule_t *mol, const int32_t *bond_
 // Searches the bonds of one system.  1 when a valid assignment was found
 // (left in assignment), 0 when none exists, -1 when the step bound was reached.
 int kekule_assign_bonds(kekule_state *state, int32_t system);
+
+// The matching for one system (its counts and assignment are set afresh,
+// whatever the search left).  1 when an assignment was found (left in
+// assignment, with a target of 2 for each sulfur that took two double
+// bonds), 0 when none exists, -2 when an array cannot be allocated.
+int kekule_match_system(kekule_state *state, int32_t system);
 
 // Whether `atom` can still reach its target with what is decided so far:
 // no more double bonds than the target, and enough undecided bonds left.

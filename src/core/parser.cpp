@@ -248,8 +248,12 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     return ZARET_OK;
 }
 
-int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol) {
-    if (state == nullptr || smiles == nullptr || mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+namespace {
+
+// The parse proper.  `whole_record` clear: the hydrogen count is left to
+// the caller, which counts hydrogens after aromaticity perception anyway
+// (nothing in between reads them).
+int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool whole_record) {
     parser_reset(state);
     state->mol = mol;
     const size_t length = std::strlen(smiles);
@@ -313,10 +317,17 @@ int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol
     }
     if (state->branch_depth > 0) return fail(state, ZARET_ERROR_PARSE, "Unclosed branch");
     drop_pending_bond(state);  // a dangling bond symbol ("C=") means nothing
-    molecule_compute_implicit_h(mol);
+    if (whole_record) molecule_compute_implicit_h(mol);
     if (molecule_find_components(mol) != ZARET_OK)
         return fail(state, ZARET_ERROR_MEMORY, "Failed to allocate memory for components");
     return ZARET_OK;
+}
+
+}  // namespace
+
+int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol) {
+    if (state == nullptr || smiles == nullptr || mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    return parse_tokens(state, smiles, mol, true);
 }
 
 extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t msg_size) {
@@ -327,13 +338,12 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     // Parser state on this frame: a few tens of kilobytes, one per call, and
     // no recursion anywhere below, so depth of nesting never grows the stack.
     parser_state state;
-    parser_reset(&state);
     molecule_t *mol = molecule_new(64, 64);
     if (mol == nullptr) {
-        copy_message_to_buffer(msg, msg_size, state.error);  // still empty
+        copy_message_to_buffer(msg, msg_size, "");
         return nullptr;
     }
-    if (parse_smiles_tokens(&state, smiles, mol) != ZARET_OK) {
+    if (parse_tokens(&state, smiles, mol, false) != ZARET_OK) {
         molecule_free(mol);
         copy_message_to_buffer(msg, msg_size, state.error);
         return nullptr;

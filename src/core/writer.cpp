@@ -679,20 +679,16 @@ void refill_digit_pool(writer_state *state) {
     state->pool_count = WRITER_MAX_DIGIT;
 }
 
+// output_order and visited share one block, owned through output_order.
 bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
     if (atom_count <= state->visited_length) return true;
     // Neither is read before a run writes it: visited is cleared at the
     // start of each pass, output_order filled as atoms are reached.
-    auto *visited = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(atom_count)));
-    auto *order = static_cast<int32_t *>(std::malloc(static_cast<size_t>(atom_count) * sizeof(int32_t)));
-    if (visited == nullptr || order == nullptr) {
-        std::free(visited);
-        std::free(order);
-        return false;
-    }
-    std::free(state->visited);
+    const size_t atoms = static_cast<size_t>(atom_count);
+    auto *order = static_cast<int32_t *>(std::malloc(atoms * (sizeof(int32_t) + 1)));
+    if (order == nullptr) return false;
     std::free(state->output_order);
-    state->visited = visited;
+    state->visited = reinterpret_cast<uint8_t *>(order + atoms);
     state->output_order = order;
     state->visited_length = atom_count;
     return true;
@@ -872,18 +868,14 @@ writer_state *writer_new(const molecule_t *mol, const writer_options *options) {
     state->buffer = static_cast<char *>(std::malloc(WRITER_INITIAL_CAPACITY));
     state->closures = static_cast<ring_closure_record *>(
         std::malloc(static_cast<size_t>(WRITER_MAX_DIGIT + 1) * sizeof(ring_closure_record)));
-    const size_t atoms = mol->atom_count > 0 ? static_cast<size_t>(mol->atom_count) : 1;
-    state->visited = static_cast<uint8_t *>(std::malloc(atoms));
-    state->output_order = static_cast<int32_t *>(std::malloc(atoms * sizeof(int32_t)));
-    if (state->buffer == nullptr || state->closures == nullptr || state->visited == nullptr ||
-        state->output_order == nullptr) {
+    const int32_t atoms = mol->atom_count > 0 ? mol->atom_count : 1;
+    if (state->buffer == nullptr || state->closures == nullptr || !ensure_atom_arrays(state, atoms)) {
         writer_free(state);
         return nullptr;
     }
     state->buffer[0] = '\0';
     state->capacity = WRITER_INITIAL_CAPACITY;
     state->closure_capacity = WRITER_MAX_DIGIT + 1;
-    state->visited_length = static_cast<int32_t>(atoms);
     refill_digit_pool(state);
     return state;
 }
@@ -910,8 +902,7 @@ int writer_run(writer_state *state) {
 void writer_free(writer_state *state) {
     if (state == nullptr) return;
     std::free(state->buffer);
-    std::free(state->visited);
-    std::free(state->output_order);
+    std::free(state->output_order);  // with visited
     std::free(state->closures);
     std::free(state->run_block);
     std::free(state->links);

@@ -56,7 +56,7 @@ struct writer_state {
     char *buffer;                // the output text, always NUL-terminated
     size_t capacity;             // bytes allocated for buffer (1,024 at creation, doubles)
     size_t length;               // characters in buffer
-    uint8_t *visited;            // one byte per atom: reached by the current pass
+    uint8_t *visited;            // one byte per atom: reached by the current pass (in the block of output_order)
     int32_t visited_length;      // entries allocated in visited
     // Digits of the first 99 closures: popped 1, 2, ..., 99.  Later closures
     // take the lowest digit that is free over their whole span of the text.

@@ -1,6 +1,9 @@
 #include "core/kekulize.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <set>
@@ -12,6 +15,8 @@
 
 #include "core/graph_builder.h"
 #include "core/molecule.h"
+#include "core/writer.h"
+#include "test_support.h"
 #include "zaret.h"
 
 namespace {
@@ -412,4 +417,174 @@ TEST(Kekulize, BoundCountsStepsBack) {
     EXPECT_EQ(mol->bonds[0].type, BOND_AROMATIC);
     EXPECT_EQ(sanitize_kekulize_bounded(mol.get(), 2), ZARET_OK);
     EXPECT_EQ(double_bonds(mol.get()), (bond_pairs{{1, 2}, {0, 4}}));
+}
+
+namespace {
+
+// A parallelogram of `rows` x `columns` fused benzene rings (a 10 x 10 one
+// has 240 atoms), aromatic, its atoms numbered as their positions first
+// appear row by row.
+molecule_ptr benzenoid_parallelogram(int rows, int columns) {
+    // Ring (r, c) has its centre at c * a + r * b on the hexagonal lattice;
+    // its corners are found on a grid of half-units, as integer keys.
+    std::map<std::pair<int, int>, int32_t> corner_index;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    std::set<std::pair<int32_t, int32_t>> seen;
+    constexpr int corner_dx[6] = {1, 0, -1, -1, 0, 1};  // in units of sqrt(3)/2
+    constexpr int corner_dy[6] = {1, 2, 1, -1, -2, -1};  // in units of 1/2
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const int cx = 2 * c + r, cy = 3 * r;
+            int32_t corners[6];
+            for (int k = 0; k < 6; ++k) {
+                auto key = std::make_pair(cx + corner_dx[k], cy + corner_dy[k]);
+                auto found = corner_index.emplace(key, static_cast<int32_t>(corner_index.size()));
+                corners[k] = found.first->second;
+            }
+            for (int k = 0; k < 6; ++k) {
+                auto bond = std::minmax(corners[k], corners[(k + 1) % 6]);
+                if (seen.insert(bond).second) pairs.push_back(bond);
+            }
+        }
+    molecule_ptr mol = graph(static_cast<int32_t>(corner_index.size()), pairs, BOND_AROMATIC);
+    if (!mol) return mol;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        mol->atoms[i].aromatic = 1;
+        mol->atoms[i].h_count = 3 - mol->atoms[i].degree;
+    }
+    return mol;
+}
+
+}  // namespace
+
+// Where the bounded search fails, the matching finds a Kekule form: pyrrole
+// with a bound of one step, and a 10 x 10 parallelogram flake in random bond
+// orders, some of which the search alone cannot finish.
+TEST(Kekulize, MatchingSucceedsWhereTheSearchFails) {
+    molecule_ptr pyrrole = parse("c1cc[nH]c1");
+    ASSERT_NE(pyrrole, nullptr);
+    const std::vector<int> pyrrole_aromatic = atom_flags(pyrrole.get());
+    ASSERT_EQ(sanitize_kekulize_in_order(pyrrole.get(), nullptr, 1), ZARET_OK);
+    expect_valence_correct(pyrrole.get(), pyrrole_aromatic, "pyrrole");
+
+    molecule_ptr flake = benzenoid_parallelogram(10, 10);
+    ASSERT_NE(flake, nullptr);
+    ASSERT_EQ(flake->atom_count, 240);
+    const std::vector<int> all_aromatic(flake->atom_count, 1);
+    std::mt19937 random(32);
+    int search_failures = 0;
+    for (int trial = 0; trial < 6; ++trial) {
+        std::vector<int32_t> order(flake->atom_count), bonds(flake->bond_count);
+        std::iota(order.begin(), order.end(), 0);
+        std::iota(bonds.begin(), bonds.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        std::shuffle(bonds.begin(), bonds.end(), random);
+        molecule_ptr mol = renumbered(flake.get(), order, bonds);
+        molecule_ptr alone(molecule_copy(mol.get()));
+        ASSERT_NE(alone, nullptr);
+        if (sanitize_kekulize_bounded(alone.get(), KEKULE_STEP_LIMIT) != ZARET_OK) ++search_failures;
+        const std::string label = "flake order " + std::to_string(trial);
+        ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK) << label;
+        expect_valence_correct(mol.get(), all_aromatic, label);
+    }
+    EXPECT_GT(search_failures, 0);
+
+    // Through the sanitizer (which failed on this flake before the matching):
+    // the Kekule text reads back with every atom and hydrogen.
+    std::unique_ptr<char, decltype(&std::free)> aromatic(molecule_to_smiles(flake.get(), nullptr), &std::free);
+    ASSERT_NE(aromatic, nullptr);
+    char message[64] = "";
+    std::unique_ptr<char, decltype(&std::free)> kekule(
+        smiles_sanitize(aromatic.get(), SANITIZE_KEKULIZE, message, sizeof message), &std::free);
+    ASSERT_NE(kekule, nullptr) << message;
+    EXPECT_EQ(std::string(kekule.get()).find_first_of("c"), std::string::npos);
+    molecule_ptr read = parse(kekule.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->atom_count, 240);
+    int64_t hydrogens = 0;
+    for (int32_t i = 0; i < read->atom_count; ++i) hydrogens += read->atoms[i].h_count;
+    EXPECT_EQ(hydrogens, 2 * (10 + 10) + 2);
+}
+
+// A 2,046-atom flake in a random bond order: the search gives up at its
+// bound and the matching, near-linear here, finishes it at once.
+TEST(Kekulize, LargeFlakeKekulizes) {
+    molecule_ptr flake = benzenoid_parallelogram(31, 31);
+    ASSERT_NE(flake, nullptr);
+    ASSERT_EQ(flake->atom_count, 2046);
+    std::vector<int32_t> order(flake->atom_count), bonds(flake->bond_count);
+    std::iota(order.begin(), order.end(), 0);
+    std::iota(bonds.begin(), bonds.end(), 0);
+    std::mt19937 random(2046);
+    std::shuffle(bonds.begin(), bonds.end(), random);
+    molecule_ptr mol = renumbered(flake.get(), order, bonds);
+    ASSERT_EQ(sanitize_kekulize(mol.get()), ZARET_OK);
+    expect_valence_correct(mol.get(), std::vector<int>(mol->atom_count, 1), "2,046-atom flake");
+}
+
+// A ring sulfur takes valence 4 (N=S=N) only when no Kekule form has it
+// divalent: benzobis(thiadiazole) needs one such sulfur, benzothiadiazole
+// none; a system without any Kekule form still fails, and is left unchanged.
+TEST(Kekulize, RingSulfurTakesTwoDoubleBondsOnlyWhenNeeded) {
+    auto sulfur_double_bonds = [](const molecule_t *mol) {
+        std::vector<int> counts;
+        for (int32_t i = 0; i < mol->atom_count; ++i) {
+            if (mol->atoms[i].element != 16) continue;
+            int doubles = 0;
+            for (int32_t b = 0; b < mol->bond_count; ++b)
+                if (mol->bonds[b].type == BOND_DOUBLE && (mol->bonds[b].atom_a == i || mol->bonds[b].atom_b == i))
+                    ++doubles;
+            counts.push_back(doubles);
+        }
+        return counts;
+    };
+    molecule_ptr single = parse("c1ccc2nsnc2c1");
+    ASSERT_NE(single, nullptr);
+    ASSERT_EQ(sanitize_kekulize(single.get()), ZARET_OK);
+    EXPECT_EQ(sulfur_double_bonds(single.get()), std::vector<int>{0});
+    expect_valence_correct(single.get(), std::vector<int>(single->atom_count, 1), "benzothiadiazole");
+
+    molecule_ptr twofold = parse("c12nsnc1cc1nsnc1c2");
+    ASSERT_NE(twofold, nullptr);
+    ASSERT_EQ(sanitize_kekulize(twofold.get()), ZARET_OK);
+    std::vector<int> counts = sulfur_double_bonds(twofold.get());
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (std::vector<int>{0, 2}));
+    for (int32_t i = 0; i < twofold->atom_count; ++i)
+        if (twofold->atoms[i].element != 16) {
+            EXPECT_EQ(bond_order_sum(twofold.get(), i) + twofold->atoms[i].h_count,
+                      expected_valence(twofold->atoms[i]))
+                << "atom " << i;
+        }
+
+    molecule_ptr none = parse("c1ccc(CNc2[nH]cnc3ncnc2-3)cc1");
+    ASSERT_NE(none, nullptr);
+    const std::vector<int32_t> types = bond_types(none.get());
+    EXPECT_EQ(sanitize_kekulize(none.get()), ZARET_ERROR_INVALID_INPUT);
+    EXPECT_EQ(bond_types(none.get()), types);
+}
+
+// The matching alone, on every system of every data-set molecule (five-
+// membered rings give it odd cycles to contract), finds a complete
+// assignment exactly where the search does.
+TEST(Kekulize, MatchingAgreesWithTheSearchOverTheDataSets) {
+    int matched = 0;
+    for (const std::string &smiles : test_support::data_set_smiles()) {
+        molecule_ptr mol = parse(smiles);
+        ASSERT_NE(mol, nullptr);
+        molecule_ptr searched(molecule_copy(mol.get()));
+        ASSERT_NE(searched, nullptr);
+        const bool search_found = sanitize_kekulize_bounded(searched.get(), KEKULE_STEP_LIMIT) == ZARET_OK;
+        kekule_state state{};
+        ASSERT_EQ(kekule_state_init(&state, mol.get()), ZARET_OK);
+        if (state.bond_count == 0) continue;
+        bool found = true;
+        for (int32_t s = 0; s < state.system_count; ++s) found = kekule_match_system(&state, s) == 1 && found;
+        EXPECT_EQ(found, search_found) << smiles;
+        if (found) {
+            EXPECT_TRUE(kekule_check_assignment(&state)) << smiles;
+            ++matched;
+        }
+    }
+    EXPECT_GT(matched, 10000);
 }

@@ -260,6 +260,26 @@ TEST(SmilesSanitize, LargeAromaticSystemsKekulize) {
     }
 }
 
+// Kekule forms the bounded search cannot reach: the search keeps every form
+// it finds, and only its failures go to a matching.  The benzobis-
+// thiadiazole needs one N=S=N sulfur, as its own text has; the sanitized
+// text is a fixed point and keeps every atom's hydrogens.  Without any
+// Kekule form the step still fails with its message.
+TEST(SmilesSanitize, KekuleFormsBeyondTheBoundedSearch) {
+    const std::string dye =
+        "CN1C(=O)C2=C(C1=O)C=C3C(=C2)C=C(S3)C4=C5C(=C(C6=NSN=C46)C7=CC8=CC9=C(C=C8S7)C(=O)C(C9=O)CN)N=S=N5";
+    const std::string text = sanitized(dye, SANITIZE_KEKULIZE);
+    ASSERT_FALSE(has_aromatic_symbol(text.c_str())) << text;
+    EXPECT_NE(text.find("N=S=N"), std::string::npos) << text;
+    EXPECT_NE(text.find("NSN"), std::string::npos) << text;
+    EXPECT_EQ(sanitized(text, SANITIZE_KEKULIZE), text);
+    EXPECT_EQ(canonical(text), canonical(dye));
+
+    char message[64] = "";
+    EXPECT_EQ(smiles_sanitize("c1ccc(CNc2[nH]cnc3ncnc2-3)cc1", SANITIZE_KEKULIZE, message, sizeof message), nullptr);
+    EXPECT_STREQ(message, "Kekulization failed");
+}
+
 TEST(SmilesSanitize, FailuresAndMessages) {
     char message[64];
     std::strcpy(message, "untouched");
