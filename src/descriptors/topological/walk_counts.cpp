@@ -126,8 +126,10 @@ int walk_compute_all(const molecule_t *mol, double *values) {
     std::array<int64_t, LONGEST_PATH + 1> path_ends{};
     if (n <= MAX_PATH_ATOMS) {
         std::bitset<MAX_PATH_ATOMS> visited;
-        std::array<uint64_t, MAX_PATH_ATOMS> bonded_mask;  // the adjacency rows, n <= 64 bits wide
-        for (int32_t i = 0; i < n; ++i) bonded_mask[i] = bonded[i].to_ullong();
+        std::array<uint64_t, MAX_PATH_ATOMS> bonded_mask{};  // the adjacency rows, n <= 64 bits wide
+        for (int32_t i = 0; i < n; ++i) {
+            for (int32_t e = start[i]; e < start[i + 1]; ++e) bonded_mask[i] |= uint64_t{1} << neighbour[e];
+        }
         std::array<int32_t, LONGEST_PATH + 1> stack_atom, stack_edge;
         for (int32_t s = 0; s < n; ++s) {
             visited.reset();
