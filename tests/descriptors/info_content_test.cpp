@@ -6,7 +6,9 @@
 #include <map>
 #include <string>
 
+#include "core/elements.h"
 #include "descriptors/descriptor_lookup.h"
+#include "descriptors/hand_built_molecule.h"
 #include "test_support.h"
 #include "zaret.h"
 
@@ -65,6 +67,16 @@ TEST(InfoContent, ClassesStopAt128AndHydrogenAtomsCount) {
     EXPECT_NEAR(descriptor_value(methane.get(), "IC0"), -(0.2 * std::log2(0.2) + 0.8 * std::log2(0.8)), 1e-12);
     EXPECT_EQ(descriptor_value(methane.get(), "IC_N"), 1);
     EXPECT_EQ(descriptor_value(methane.get(), "NeighborComplexity"), 0);
+}
+
+// Class values wrap modulo 2^32: two lone atoms whose elements differ by
+// 2^17 differ by 2^17 x 1000^k after k rounds, a multiple of 2^32 from the
+// fifth round on (1000^5 = 2^15 x 5^15), so they share a class only then.
+TEST(InfoContent, ClassValuesWrapModulo2To32) {
+    auto mol = hand_built_molecule({{ELEMENT_C}, {ELEMENT_C + (1 << 17)}}, {});
+    ASSERT_TRUE(mol);
+    EXPECT_EQ(descriptor_value(mol.get(), "IC4"), 1.0);
+    EXPECT_EQ(descriptor_value(mol.get(), "IC5"), 0.0);
 }
 
 }  // namespace

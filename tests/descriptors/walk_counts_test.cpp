@@ -72,6 +72,32 @@ TEST(WalkCounts, PathLimitAt64AndWalkLimitAt128) {
     EXPECT_EQ(walk_value(chain(129).get(), "TotalMWC"), 0);
 }
 
+// Eleven atoms bonded each to every other (ten bonds each, the most an atom
+// lists): a path of k bonds is an ordered choice of k + 1 distinct atoms,
+// counted once per direction, so 11! / (10 - k)! / 2 of them.
+TEST(WalkCounts, CompleteGraphOfElevenAtoms) {
+    std::string text;
+    int digit = 0;
+    std::vector<std::vector<int>> closes(11);
+    for (int i = 0; i < 11; ++i) {
+        text += "[C]";
+        for (int d : closes[i]) text += '%' + std::to_string(d);
+        for (int j = i + 2; j < 11; ++j) {
+            const int d = 10 + digit++;
+            text += '%' + std::to_string(d);
+            closes[j].push_back(d);
+        }
+    }
+    auto mol = parse_expecting_success(text);
+    ASSERT_EQ(mol->bond_count, 55);
+    double expected = 11;
+    for (int k = 1; k <= 7; ++k) {
+        expected *= 11 - k;
+        EXPECT_EQ(walk_value(mol.get(), "PathCount" + std::to_string(k)), expected / 2) << k;
+    }
+    EXPECT_EQ(walk_value(mol.get(), "MWC10"), 11 * std::pow(10.0, 10));
+}
+
 // Dense matrix powers and one search per path length, as the definitions
 // read, on heavy atoms in atom order.
 struct reference_counts {

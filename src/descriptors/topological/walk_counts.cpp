@@ -9,6 +9,7 @@
 // all lengths at once: the same values as dense matrix powers and one
 // search per length.
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
@@ -125,6 +126,10 @@ int walk_compute_all(const molecule_t *mol, double *values) {
     std::array<int64_t, LONGEST_PATH + 1> path_ends{};
     if (n <= MAX_PATH_ATOMS) {
         std::bitset<MAX_PATH_ATOMS> visited;
+        std::array<uint64_t, MAX_PATH_ATOMS> bonded_mask{};  // the adjacency rows, n <= 64 bits wide
+        for (int32_t i = 0; i < n; ++i) {
+            for (int32_t e = start[i]; e < start[i + 1]; ++e) bonded_mask[i] |= uint64_t{1} << neighbour[e];
+        }
         std::array<int32_t, LONGEST_PATH + 1> stack_atom, stack_edge;
         for (int32_t s = 0; s < n; ++s) {
             visited.reset();
@@ -134,7 +139,16 @@ int walk_compute_all(const molecule_t *mol, double *values) {
             stack_edge[0] = start[s];
             while (depth >= 0) {
                 const int32_t atom = stack_atom[depth];
-                if (depth == LONGEST_PATH || stack_edge[depth] == start[atom + 1]) {
+                if (depth == LONGEST_PATH - 1) {
+                    // The last bond: each unvisited neighbour ends one path,
+                    // counted without stepping onto it (on dense graphs this
+                    // level holds nearly all the work).
+                    path_ends[LONGEST_PATH] += std::popcount(bonded_mask[atom] & ~visited.to_ullong());
+                    visited.reset(static_cast<size_t>(atom));
+                    --depth;
+                    continue;
+                }
+                if (stack_edge[depth] == start[atom + 1]) {
                     visited.reset(static_cast<size_t>(atom));
                     --depth;
                     continue;
