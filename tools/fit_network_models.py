@@ -269,7 +269,7 @@ def main():
         out.append("\n")
     out.append("}  // namespace\n\n")
     for name, model in MODELS.items():
-        out.append("constinit const network_tables %s_network = {\n" % name)
+        out.append("constinit const %s_tables %s_network = {\n" % (name, name))
         out.append("    %s_input_means, %s_input_stds, %s_hidden1_weights, %s_hidden1_bias,\n" % ((name,) * 4))
         out.append("    %s_hidden2_weights, %s_hidden2_bias, %s_output_weights, %r,\n" %
                    ((name,) * 3 + (float(model["output_bias"]),)))

@@ -198,6 +198,30 @@ TEST_F(NetworkModels, GroupCountInputs) {
 
 // ------------------------------------------------------------------ the network
 
+// The evaluation written plainly, unit by unit, every input taken.
+template <size_t Inputs, size_t Units1, size_t Units2>
+double plain_forward(const network_tables<Inputs, Units1, Units2> &t, std::span<const double, Inputs> x) {
+    std::vector<double> z(Inputs), h1(Units1);
+    for (size_t i = 0; i < Inputs; ++i) {
+        z[i] = (x[i] - t.input_means[i]) / t.input_stds[i];
+        if (std::isnan(z[i]) || std::isinf(z[i])) z[i] = 0.0;
+    }
+    for (size_t j = 0; j < Units1; ++j) {
+        double sum = 0.0;
+        for (size_t i = 0; i < Inputs; ++i) sum += z[i] * t.hidden1_weights[i * Units1 + j];
+        const double a = t.hidden1_bias[j] + sum;
+        h1[j] = a > 0.0 ? a : 0.0;
+    }
+    double output = 0.0;
+    for (size_t k = 0; k < Units2; ++k) {
+        double sum = 0.0;
+        for (size_t j = 0; j < Units1; ++j) sum += h1[j] * t.hidden2_weights[j * Units2 + k];
+        const double a = t.hidden2_bias[k] + sum;
+        output += (a > 0.0 ? a : 0.0) * t.output_weights[k];
+    }
+    return t.output_bias + output;
+}
+
 // Two inputs, two first-layer units, two second-layer units.
 struct small_network {
     std::array<double, 2> means{0.0, 1.0};
@@ -207,7 +231,7 @@ struct small_network {
     std::array<double, 4> w2{1.0, 3.0, -2.0, 1.0};  // unit 0 -> units 0, 1; unit 1 -> units 0, 1
     std::array<double, 2> b2{0.0, 0.5};
     std::array<double, 2> w3{2.0, -1.0};
-    network_tables tables() const { return {means, stds, w1, b1, w2, b2, w3, 0.125}; }
+    network_tables<2, 2, 2> tables() const { return {means, stds, w1, b1, w2, b2, w3, 0.125}; }
 };
 
 // The same network in plain arithmetic.
@@ -237,6 +261,7 @@ TEST(NetworkForward, SmallTables) {
     for (const forward_case &c : cases) {
         SCOPED_TRACE(c.inputs[0]);
         EXPECT_EQ(network_forward(n.tables(), c.inputs), small_network_by_hand(n, c.z0, c.z1));
+        EXPECT_EQ(network_forward(n.tables(), c.inputs), plain_forward(n.tables(), std::span(c.inputs)));
     }
     // A standard deviation of 0 makes the input infinite (or NaN when it
     // equals its mean): it enters as 0.
@@ -250,14 +275,6 @@ TEST(NetworkForward, SmallTables) {
     n.b1[0] = -1e300;
     EXPECT_EQ(with_nan_unit, network_forward(n.tables(), std::array<double, 2>{1.0, 3.0}));
     EXPECT_FALSE(std::isnan(with_nan_unit));
-}
-
-TEST(NetworkForward, TablesThatDoNotFitGiveNaN) {
-    small_network n;
-    EXPECT_TRUE(std::isnan(network_forward(n.tables(), std::array<double, 3>{1.0, 2.0, 3.0})));
-    network_tables wrong = n.tables();
-    wrong.hidden2_weights = wrong.hidden2_weights.first(3);
-    EXPECT_TRUE(std::isnan(network_forward(wrong, std::array<double, 2>{1.0, 2.0})));
 }
 
 // The rows that the models hold fixed, bit for bit.
@@ -278,42 +295,32 @@ TEST(NetworkTables, QuotedValues) {
         {106, 0, 1},   {107, 0, 1},    {99, -1.48, 1}, {100, -1.48, 1},
         {93, 17.114758483, 6.3046684687}, {96, -4.2642674582, 1.2755220425},
     };
-    struct model {
-        const network_tables &tables;
+    struct fixed_weights {
         std::span<const row> rows;
         std::array<double, 4> input0_weights, output_weights;
         double output_bias;
-        size_t inputs;
-    } models[] = {
-        {qvlogp_network, logp_rows,
-         {-0.16772593357, 0.0082532150655, 0.079025215808, -0.079451831114},
-         {-0.63752369891, 0.55895842102, -0.48030792186, 0.15499604469}, 0.0040414387238, 85},
-        {qvlogd74_network, logd_rows,
-         {-0.15934337739, 0.0078407383693, 0.075075717379, -0.075481011434},
-         {-0.71394937843, -0.67261515717, 0.65098032214, -0.8487712281}, 0.0048567777529, 108},
     };
-    for (const model &m : models) {
-        SCOPED_TRACE(m.inputs);
-        const network_tables &t = m.tables;
-        ASSERT_EQ(t.input_means.size(), m.inputs);
-        ASSERT_EQ(t.input_stds.size(), m.inputs);
-        ASSERT_EQ(t.hidden1_bias.size(), 128u);
-        ASSERT_EQ(t.hidden1_weights.size(), m.inputs * 128);
-        ASSERT_EQ(t.hidden2_bias.size(), 64u);
-        ASSERT_EQ(t.hidden2_weights.size(), 128u * 64);
-        ASSERT_EQ(t.output_weights.size(), 64u);
+    auto expect_fixed = [](const auto &tables, const fixed_weights &m) {
         for (const row &r : m.rows) {
             SCOPED_TRACE(r.input);
-            EXPECT_EQ(t.input_means[r.input], r.mean);
-            EXPECT_EQ(t.input_stds[r.input], r.std);
+            EXPECT_EQ(tables.input_means[r.input], r.mean);
+            EXPECT_EQ(tables.input_stds[r.input], r.std);
         }
         for (int j = 0; j < 4; ++j) {
-            EXPECT_EQ(t.hidden1_weights[j], m.input0_weights[j]);
-            EXPECT_EQ(t.output_weights[j], m.output_weights[j]);
+            EXPECT_EQ(tables.hidden1_weights[j], m.input0_weights[j]);
+            EXPECT_EQ(tables.output_weights[j], m.output_weights[j]);
         }
-        EXPECT_EQ(t.output_bias, m.output_bias);
-        for (double std : t.input_stds) EXPECT_GT(std, 0.0);
-    }
+        EXPECT_EQ(tables.output_bias, m.output_bias);
+        for (double std : tables.input_stds) EXPECT_GT(std, 0.0);
+    };
+    expect_fixed(qvlogp_network, {logp_rows,
+                                  {-0.16772593357, 0.0082532150655, 0.079025215808, -0.079451831114},
+                                  {-0.63752369891, 0.55895842102, -0.48030792186, 0.15499604469},
+                                  0.0040414387238});
+    expect_fixed(qvlogd74_network, {logd_rows,
+                                    {-0.15934337739, 0.0078407383693, 0.075075717379, -0.075481011434},
+                                    {-0.71394937843, -0.67261515717, 0.65098032214, -0.8487712281},
+                                    0.0048567777529});
 }
 
 // ------------------------------------------------------------------ the descriptors
@@ -522,6 +529,24 @@ TEST_F(NetworkModels, HeldOutFiguresDataSet) {
     expect_figures(logd.shifted_wclogp, {1.35, 1.09, -0.20}, "WCLogP plus a constant on the logD rows");
     EXPECT_LT(logd.model.rmse, logd.shifted_wclogp.rmse);
     EXPECT_LT(logd.model.mae, logd.shifted_wclogp.mae);
+}
+
+// The layered evaluation, which passes over zero inputs, gives the plain
+// evaluation's bits.
+TEST_F(NetworkModels, EvaluationMatchesThePlainLoopsOverBothDataSets) {
+    size_t compared = 0;
+    for (const std::string &text : test_support::data_set_smiles()) {
+        molecule_ptr mol = test_support::parse(text);
+        if (!mol) continue;
+        const std::array<double, QVLOGP_INPUT_COUNT> logp = logp_inputs(mol.get());
+        const std::array<double, QVLOGD74_INPUT_COUNT> logd = logd_inputs(mol.get());
+        const double a = logp_network_forward(logp), b = plain_forward(qvlogp_network, std::span(logp));
+        const double c = logd_network_forward(logd), d = plain_forward(qvlogd74_network, std::span(logd));
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
+        ASSERT_EQ(std::memcmp(&c, &d, sizeof c), 0) << text;
+        ++compared;
+    }
+    EXPECT_GT(compared, 17000u);
 }
 
 TEST_F(NetworkModels, FiniteOverBothDataSets) {

@@ -7064,11 +7064,11 @@ constexpr std::array<double, 64> qvlogd74_output_weights = {
 
 }  // namespace
 
-constinit const network_tables qvlogp_network = {
+constinit const qvlogp_tables qvlogp_network = {
     qvlogp_input_means, qvlogp_input_stds, qvlogp_hidden1_weights, qvlogp_hidden1_bias,
     qvlogp_hidden2_weights, qvlogp_hidden2_bias, qvlogp_output_weights, 0.0040414387238,
 };
-constinit const network_tables qvlogd74_network = {
+constinit const qvlogd74_tables qvlogd74_network = {
     qvlogd74_input_means, qvlogd74_input_stds, qvlogd74_hidden1_weights, qvlogd74_hidden1_bias,
     qvlogd74_hidden2_weights, qvlogd74_hidden2_bias, qvlogd74_output_weights, 0.0048567777529,
 };
