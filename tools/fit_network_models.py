@@ -161,7 +161,7 @@ def fit(model, z_train, y_train, z_stop, y_stop, rng):
     names = ["w1", "b1", "w2", "b2", "w3"]
     m = {k: np.zeros_like(p[k]) for k in names}
     v = {k: np.zeros_like(p[k]) for k in names}
-    beta1, beta2, eps, decay, batch = 0.9, 0.999, 1e-8, 1e-4, 128
+    beta1, beta2, eps, decay, batch = 0.9, 0.999, 1e-8, 3e-2, 64
     best, best_loss, step = None, np.inf, 0
     for epoch in range(model["epochs"]):
         lr = 1e-3 * (0.5 * (1.0 + np.cos(np.pi * epoch / model["epochs"]))) + 2e-5

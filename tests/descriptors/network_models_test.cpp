@@ -518,14 +518,15 @@ held_out_result held_out_figures(const char *file, const char *value_column, con
 TEST_F(NetworkModels, HeldOutFiguresDataSet) {
     const held_out_result logp =
         held_out_figures("logp_opera.csv", "log_p", "logp_opera_held_out.txt", "qvLogP");
-    expect_figures(logp.model, {0.55, 0.38, 0.90}, "qvLogP");
+    expect_figures(logp.model, {0.53, 0.37, 0.91}, "qvLogP");
     expect_figures(logp.wclogp, {1.08, 0.78, 0.61}, "WCLogP on the logP rows");
     EXPECT_LT(logp.model.rmse, logp.wclogp.rmse);
     EXPECT_LT(logp.model.mae, logp.wclogp.mae);
 
     const held_out_result logd =
         held_out_figures("logd74_lipophilicity.csv", "exp", "logd74_lipophilicity_held_out.txt", "qvLogD74");
-    expect_figures(logd.model, {0.84, 0.58, 0.53}, "qvLogD74");
+    expect_figures(logd.model, {0.82, 0.58, 0.56}, "qvLogD74");
+    expect_figures(logd.wclogp, {1.62, 1.24, -0.73}, "WCLogP on the logD rows");
     expect_figures(logd.shifted_wclogp, {1.35, 1.09, -0.20}, "WCLogP plus a constant on the logD rows");
     EXPECT_LT(logd.model.rmse, logd.shifted_wclogp.rmse);
     EXPECT_LT(logd.model.mae, logd.shifted_wclogp.mae);
