@@ -208,6 +208,8 @@ def c_array(name, values):
 
 
 def c_model(name, means, stds, p):
+    # The evaluation passes over zero inputs, which keeps its bits only for finite weights.
+    assert all(np.all(np.isfinite(v)) for v in (means, stds, *p.values()))
     parts = [
         c_array(name + "_input_means", means),
         c_array(name + "_input_stds", stds),

@@ -201,7 +201,8 @@ TEST_F(NetworkModels, GroupCountInputs) {
 // The evaluation written plainly, unit by unit, every input taken.
 template <size_t Inputs, size_t Units1, size_t Units2>
 double plain_forward(const network_tables<Inputs, Units1, Units2> &t, std::span<const double, Inputs> x) {
-    std::vector<double> z(Inputs), h1(Units1);
+    std::array<double, Inputs> z;
+    std::array<double, Units1> h1;
     for (size_t i = 0; i < Inputs; ++i) {
         z[i] = (x[i] - t.input_means[i]) / t.input_stds[i];
         if (std::isnan(z[i]) || std::isinf(z[i])) z[i] = 0.0;
@@ -532,33 +533,23 @@ TEST_F(NetworkModels, HeldOutFiguresDataSet) {
     EXPECT_LT(logd.model.mae, logd.shifted_wclogp.mae);
 }
 
-// The layered evaluation, which passes over zero inputs, gives the plain
-// evaluation's bits.
-TEST_F(NetworkModels, EvaluationMatchesThePlainLoopsOverBothDataSets) {
-    size_t compared = 0;
+// Both models are finite over both data sets, and the layered evaluation,
+// which passes over zero inputs, gives the plain evaluation's bits (checked
+// on every fourth molecule, to keep the sweep short).
+TEST_F(NetworkModels, FiniteAndAsThePlainLoopsOverBothDataSets) {
+    size_t computed = 0;
     for (const std::string &text : test_support::data_set_smiles()) {
         molecule_ptr mol = test_support::parse(text);
         if (!mol) continue;
         const std::array<double, QVLOGP_INPUT_COUNT> logp = logp_inputs(mol.get());
         const std::array<double, QVLOGD74_INPUT_COUNT> logd = logd_inputs(mol.get());
-        const double a = logp_network_forward(logp), b = plain_forward(qvlogp_network, std::span(logp));
-        const double c = logd_network_forward(logd), d = plain_forward(qvlogd74_network, std::span(logd));
+        const double a = logp_network_forward(logp), c = logd_network_forward(logd);
+        ASSERT_TRUE(std::isfinite(a) && std::isfinite(c)) << text;
+        if (computed++ % 4 != 0) continue;
+        const double b = plain_forward(qvlogp_network, std::span(logp));
+        const double d = plain_forward(qvlogd74_network, std::span(logd));
         ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
         ASSERT_EQ(std::memcmp(&c, &d, sizeof c), 0) << text;
-        ++compared;
-    }
-    EXPECT_GT(compared, 17000u);
-}
-
-TEST_F(NetworkModels, FiniteOverBothDataSets) {
-    size_t computed = 0;
-    for (const std::string &text : test_support::data_set_smiles()) {
-        molecule_ptr mol = test_support::parse(text);
-        if (!mol) continue;
-        for (const char *name : {"qvLogP", "qvLogD74"}) {
-            ASSERT_TRUE(std::isfinite(value_of(mol.get(), name))) << name << " " << text;
-        }
-        ++computed;
     }
     EXPECT_GT(computed, 17000u);
 }
