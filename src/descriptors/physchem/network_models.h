@@ -54,7 +54,8 @@ inline constexpr size_t unit_block = Units % 16 == 0 ? 16 : Units % 8 == 0 ? 8 :
 // over: the same bits for finite weights, and a hidden layer's rectified
 // zeros cost nothing.
 template <size_t Inputs, size_t Units>
-void layer_sums(const std::array<double, Inputs> &in, const double *weights, std::array<double, Units> &sums) {
+[[gnu::always_inline]] inline void layer_sums_body(const std::array<double, Inputs> &in, const double *weights,
+                                                   std::array<double, Units> &sums) {
     std::array<uint32_t, Inputs> nonzero;
     size_t count = 0;
     for (size_t i = 0; i < Inputs; ++i) {
@@ -70,6 +71,35 @@ void layer_sums(const std::array<double, Inputs> &in, const double *weights, std
         }
         for (size_t t = 0; t < block; ++t) sums[first + t] = partial[t];
     }
+}
+
+template <size_t Inputs, size_t Units>
+void layer_sums(const std::array<double, Inputs> &in, const double *weights, std::array<double, Units> &sums) {
+    layer_sums_body(in, weights, sums);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same sums with four units to an instruction where the processor has
+// AVX2: each unit's multiplications and additions are the same IEEE
+// operations in the same order (no fused multiply-add), so the bits agree.
+template <size_t Inputs, size_t Units>
+[[gnu::target("avx2")]] void layer_sums_avx2(const std::array<double, Inputs> &in, const double *weights,
+                                             std::array<double, Units> &sums) {
+    layer_sums_body(in, weights, sums);
+}
+
+inline bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+template <size_t Inputs, size_t Units>
+void dispatch_layer_sums(const std::array<double, Inputs> &in, const double *weights, std::array<double, Units> &sums) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (has_avx2()) {
+        layer_sums_avx2(in, weights, sums);
+        return;
+    }
+#endif
+    layer_sums(in, weights, sums);
 }
 
 }  // namespace network_detail
@@ -88,13 +118,13 @@ double network_forward(const network_tables<Inputs, Units1, Units2> &tables,
         z[i] = std::isnan(value) || std::isinf(value) ? 0.0 : value;
     }
     std::array<double, Units1> hidden1;
-    network_detail::layer_sums(z, tables.hidden1_weights.data(), hidden1);
+    network_detail::dispatch_layer_sums(z, tables.hidden1_weights.data(), hidden1);
     for (size_t j = 0; j < Units1; ++j) {
         const double a = tables.hidden1_bias[j] + hidden1[j];
         hidden1[j] = a > 0.0 ? a : 0.0;
     }
     std::array<double, Units2> hidden2;
-    network_detail::layer_sums(hidden1, tables.hidden2_weights.data(), hidden2);
+    network_detail::dispatch_layer_sums(hidden1, tables.hidden2_weights.data(), hidden2);
     double output = 0.0;
     for (size_t k = 0; k < Units2; ++k) {
         const double a = tables.hidden2_bias[k] + hidden2[k];
