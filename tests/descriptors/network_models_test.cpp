@@ -278,6 +278,25 @@ TEST(NetworkForward, SmallTables) {
     EXPECT_FALSE(std::isnan(with_nan_unit));
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// The portable sums and the AVX2 sums give the same bits (inputs with
+// zeros, negative values and a wide range of magnitudes).
+TEST(NetworkForward, PortableAndAvx2SumsAgree) {
+    if (!network_detail::has_avx2()) GTEST_SKIP() << "no AVX2";
+    std::array<double, QVLOGD74_INPUT_COUNT> in;
+    uint64_t state = 12345;
+    for (double &x : in) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const int64_t bits = static_cast<int64_t>(state >> 40) - (1 << 23);
+        x = (bits % 3 == 0) ? 0.0 : std::ldexp(static_cast<double>(bits), static_cast<int>(state % 40) - 40);
+    }
+    std::array<double, NETWORK_HIDDEN1_UNITS> portable, avx2;
+    network_detail::layer_sums(in, qvlogd74_network.hidden1_weights.data(), portable);
+    network_detail::layer_sums_avx2(in, qvlogd74_network.hidden1_weights.data(), avx2);
+    EXPECT_EQ(std::memcmp(portable.data(), avx2.data(), sizeof portable), 0);
+}
+#endif
+
 // The rows that the models hold fixed, bit for bit.
 TEST(NetworkTables, QuotedValues) {
     struct row {
