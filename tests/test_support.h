@@ -49,13 +49,15 @@ inline molecule_ptr parse_expecting_success(const std::string &smiles) {
 inline std::string data_path(const std::string &file) { return std::string(ZARET_TEST_DATA_DIR) + "/" + file; }
 #endif
 
-// The "smiles" column of a comma-separated file with a header line; empty
-// when the file cannot be read or has no such column.
-inline std::vector<std::string> read_smiles_column(const std::string &path) {
-    std::vector<std::string> smiles;
+// The named columns of a comma-separated file with a header line: one row
+// of fields per data line, in file order, a missing field left empty; no
+// rows when the file cannot be read or lacks a column.
+inline std::vector<std::vector<std::string>> read_columns(const std::string &path,
+                                                          const std::vector<std::string> &names) {
+    std::vector<std::vector<std::string>> rows;
     std::ifstream in(path);
     std::string line;
-    if (!std::getline(in, line)) return smiles;
+    if (!std::getline(in, line)) return rows;
     auto split = [](const std::string &text) {
         std::vector<std::string> fields;
         std::stringstream stream(text);
@@ -67,12 +69,27 @@ inline std::vector<std::string> read_smiles_column(const std::string &path) {
         return fields;
     };
     const std::vector<std::string> header = split(line);
-    const auto column = std::find(header.begin(), header.end(), "smiles");
-    if (column == header.end()) return smiles;
-    const size_t index = static_cast<size_t>(column - header.begin());
+    std::vector<size_t> indices;
+    for (const std::string &name : names) {
+        const auto column = std::find(header.begin(), header.end(), name);
+        if (column == header.end()) return rows;
+        indices.push_back(static_cast<size_t>(column - header.begin()));
+    }
     while (std::getline(in, line)) {
         const std::vector<std::string> fields = split(line);
-        if (index < fields.size() && !fields[index].empty()) smiles.push_back(fields[index]);
+        std::vector<std::string> row;
+        for (size_t index : indices) row.push_back(index < fields.size() ? fields[index] : std::string());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The "smiles" column of a comma-separated file with a header line, empty
+// fields skipped; empty when the file cannot be read or has no such column.
+inline std::vector<std::string> read_smiles_column(const std::string &path) {
+    std::vector<std::string> smiles;
+    for (const std::vector<std::string> &row : read_columns(path, {"smiles"})) {
+        if (!row[0].empty()) smiles.push_back(row[0]);
     }
     return smiles;
 }

@@ -24,7 +24,7 @@ constexpr registration_step model_step(int step, const char *name, const char *d
 constexpr registration_step registration_order[] = {
     family_step(1, register_atom_count_descriptors),
     model_step(2, "WCLogP", "Wildman-Crippen LogP (linear model)", compute_wclogp),
-    // model_step(3, "qvLogP", "Neural network LogP (R²=0.99, MAE=0.13)", compute_qvlogp),
+    model_step(3, "qvLogP", "Neural network LogP (R²=0.99, MAE=0.13)", compute_qvlogp),
     family_step(4, register_ratio_descriptors),
     family_step(5, register_charge_descriptors),
     family_step(6, register_volume_descriptors),
@@ -37,7 +37,7 @@ constexpr registration_step registration_order[] = {
     family_step(13, register_hash_descriptors),
     family_step(14, register_graph_descriptors),
     family_step(15, register_autocorr_descriptors),
-    // model_step(16, "qvLogD74", "Distribution coefficient at pH 7.4 (neural network model)", compute_qvlogd74),
+    model_step(16, "qvLogD74", "Distribution coefficient at pH 7.4 (neural network model)", compute_qvlogd74),
     family_step(17, register_functional_group_descriptors),
     // family_step(18, register_pharmacophore_descriptors),
     // family_step(19, register_mqn_descriptors),
