@@ -23,8 +23,8 @@ constexpr batch_slot_run atom_count_slots[] = {{0, 0, 10}, {118, 10, 72}};
 // category compute one by one.
 constexpr batch_family batch_families[] = {
     {0, register_atom_count_descriptors, atom_count_descriptors_compute_batch, atom_count_slots},
-    // {1, register_ratio_descriptors, ratio_descriptors_compute_batch, registration_order_slots<60>},
-    // {2, register_fc_descriptors, fc_descriptors_compute_batch, registration_order_slots<61>},
+    {1, register_ratio_descriptors, ratio_descriptors_compute_batch, registration_order_slots<60>},
+    {2, register_fc_descriptors, fc_descriptors_compute_batch, registration_order_slots<61>},
     // {3, register_charge_descriptors, charge_descriptors_compute_batch, registration_order_slots<30>},
     {4, register_volume_descriptors, volume_descriptors_compute_batch, registration_order_slots<20>},
     // {5, register_energy_descriptors, energy_descriptors_compute_batch, registration_order_slots<30>},
