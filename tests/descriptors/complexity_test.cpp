@@ -248,17 +248,47 @@ std::string spiro_chain(int rings) {
     return text;
 }
 
-// Enough rings for the index; the scan costs rings squared, so a few hundred.
+// Up to 64 rings the ring bits of each atom fit one word (64 itself sets the
+// top bit); beyond, the values come from the atom-to-ring index.  The scan
+// costs rings squared, so a few hundred rings at most.
+const std::vector<std::string> &many_ring_inputs() {
+    static const std::vector<std::string> inputs = {
+        pathological::polyacene(63), pathological::polyacene(64), pathological::polyacene(65),
+        pathological::fragments("C1CCC2(C1)CCCC2", 32), spiro_chain(64), spiro_chain(300),
+        pathological::polyacene(300), pathological::repeat("C1CC1", 400),
+        pathological::fragments("C1CCC2(C1)CCCC2", 150), pathological::fragments("C12C3C4C1C5C2C3C45", 60),
+        pathological::fragments("c1ccc2c(c1)oc1ccccc12", 100),
+        // Few rings past 1,024 atoms.
+        pathological::repeat("C", 1100) + "C1CC12CC2C1CCC1", pathological::fragments("C1CC12CC2", 3) + "." +
+                                                                 pathological::repeat("C", 1100),
+    };
+    return inputs;
+}
+
 TEST_F(Complexity, RingTopologyMatchesScanOnManyRings) {
-    for (const std::string &smiles :
-         {spiro_chain(300), pathological::polyacene(300), pathological::repeat("C1CC1", 400),
-          pathological::fragments("C1CCC2(C1)CCCC2", 150), pathological::fragments("C12C3C4C1C5C2C3C45", 60),
-          pathological::fragments("c1ccc2c(c1)oc1ccccc12", 100)}) {
+    for (const std::string &smiles : many_ring_inputs()) {
         SCOPED_TRACE(smiles.substr(0, 24));
         test_support::molecule_ptr mol = test_support::parse_expecting_success(smiles);
         ASSERT_TRUE(mol);
-        ASSERT_GE(mol->ring_count, RING_INDEX_MIN_RINGS);
         expect_ring_topology_matches_scan(mol.get());
+    }
+}
+
+// The index lookups without a built index scan the ring records (what a
+// computation without memory for the index does): the same values.
+TEST_F(Complexity, UnbuiltRingIndexGivesTheSameValues) {
+    for (const std::string &smiles : many_ring_inputs()) {
+        SCOPED_TRACE(smiles.substr(0, 24));
+        test_support::molecule_ptr mol = test_support::parse_expecting_success(smiles);
+        ASSERT_TRUE(mol);
+        atom_ring_index built;
+        ASSERT_TRUE(build_atom_ring_index(mol.get(), built));
+        const atom_ring_index unbuilt;
+        EXPECT_EQ(spiro_center_count(mol.get(), built), spiro_center_count(mol.get(), unbuilt));
+        EXPECT_EQ(ring_pairs_sharing_atoms(mol.get(), built), ring_pairs_sharing_atoms(mol.get(), unbuilt));
+        descriptor_value_t spiro{};
+        ASSERT_EQ(count_spiro_centers(mol.get(), &spiro), 0);
+        EXPECT_EQ(spiro.i, spiro_center_count(mol.get(), built));
     }
 }
 

@@ -3,10 +3,13 @@
 // Working arrays are fixed and small: atom-type and element counters of 128
 // entries (an atom whose key or element falls outside them is left out) and
 // 1,024 ring-membership counters for BridgeAtoms.  Ring membership for
-// SpiroCenters and shared atoms for RingComplexity come from the
-// atom-to-ring index, so both stay linear in the ring atoms.
+// SpiroCenters and shared atoms for RingComplexity come from per-atom ring
+// bit masks on the stack for molecules of up to 64 rings and 1,024 atoms,
+// and from the atom-to-ring index beyond, so both stay linear in the ring
+// atoms.
 #include "descriptors/constitutional/complexity.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -19,6 +22,45 @@ namespace {
 
 constexpr int32_t COUNTER_SLOTS = 128;
 constexpr int32_t BRIDGE_ATOM_SLOTS = 1024;
+constexpr int32_t MASKED_RINGS = 64;
+constexpr int32_t MASKED_ATOMS = 1024;
+
+// Bit r of an atom's mask is set when ring r lists the atom (each ring once,
+// however often it lists the atom), for molecules with at most MASKED_RINGS
+// rings and MASKED_ATOMS atoms.  Ring entries outside the atoms are skipped,
+// as the atom-to-ring index skips them.
+using ring_masks = std::array<uint64_t, MASKED_ATOMS>;
+
+bool fits_ring_masks(const molecule_t *mol) {
+    return mol->ring_count <= MASKED_RINGS && mol->atom_count <= MASKED_ATOMS;
+}
+
+void fill_ring_masks(const molecule_t *mol, ring_masks &masks) {
+    std::fill(masks.begin(), masks.begin() + mol->atom_count, 0);
+    for (int32_t r = 0; r < mol->ring_count; ++r) {
+        const ring_t &ring = mol->rings[r];
+        const int32_t size = ring_listed_size(ring);
+        for (int32_t k = 0; k < size; ++k) {
+            if (valid_atom(mol, ring.atoms[k])) masks[static_cast<size_t>(ring.atoms[k])] |= uint64_t{1} << r;
+        }
+    }
+}
+
+// Rings r2 > r that share an atom with ring r, summed over r.
+int64_t count_ring_pairs_sharing_atoms(const molecule_t *mol, const ring_masks &masks) {
+    int64_t pairs = 0;
+    for (int32_t r = 0; r < mol->ring_count; ++r) {
+        const ring_t &ring = mol->rings[r];
+        const int32_t size = ring_listed_size(ring);
+        uint64_t touching = 0;
+        for (int32_t k = 0; k < size; ++k) {
+            if (valid_atom(mol, ring.atoms[k])) touching |= masks[static_cast<size_t>(ring.atoms[k])];
+        }
+        const uint64_t up_to_r = (uint64_t{2} << r) - 1;  // bits 0..r; all bits for r = 63
+        pairs += std::popcount(touching & ~up_to_r);
+    }
+    return pairs;
+}
 
 // Shannon entropy in bits of the distribution the counters give, summed in
 // counter order; 0 below two counted items.
@@ -160,17 +202,31 @@ uint32_t functional_classes_of(const molecule_t *mol, const atom_t &atom) {
     }
 }
 
-// Ring lookups through the index once the molecule has enough rings for it
-// to pay; unbuilt (or without memory), the lookups scan the ring records and
-// give the same rings.
-void index_rings_when_many(const molecule_t *mol, atom_ring_index &index) {
-    if (mol->ring_count >= RING_INDEX_MIN_RINGS) build_atom_ring_index(mol, index);
+// Atoms in two or more rings none of whose ring neighbours is in two or more
+// rings, with `membership(atom)` the number of rings listing the atom.
+template <typename Membership>
+int64_t count_spiro_atoms(const molecule_t *mol, Membership &&membership) {
+    int64_t count = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        if (atom.ring_count == 0 || membership(i) < 2) continue;
+        bool shared_neighbour = false;
+        const int32_t listed = listed_degree(atom);
+        for (int32_t k = 0; k < listed && !shared_neighbour; ++k) {
+            const int32_t neighbour = atom.neighbors[k];
+            shared_neighbour = mol->atoms[neighbour].ring_count > 0 && membership(neighbour) >= 2;
+        }
+        count += !shared_neighbour;
+    }
+    return count;
 }
+
+}  // namespace
 
 // Unordered pairs of distinct rings sharing at least one atom.  A pair is
 // counted at the first position of the lower ring that the higher ring also
 // lists, so rings sharing several atoms count once.
-int64_t count_ring_pairs_sharing_atoms(const molecule_t *mol, const atom_ring_index &index) {
+int64_t ring_pairs_sharing_atoms(const molecule_t *mol, const atom_ring_index &index) {
     int64_t pairs = 0;
     for (int32_t r = 0; r < mol->ring_count; ++r) {
         const ring_t &ring = mol->rings[r];
@@ -192,7 +248,9 @@ int64_t count_ring_pairs_sharing_atoms(const molecule_t *mol, const atom_ring_in
     return pairs;
 }
 
-}  // namespace
+int64_t spiro_center_count(const molecule_t *mol, const atom_ring_index &rings) {
+    return count_spiro_atoms(mol, [&](int32_t atom) { return rings_holding_atom(mol, rings, atom); });
+}
 
 int bertz_complexity(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
@@ -258,9 +316,17 @@ int ring_complexity(const molecule_t *mol, descriptor_value_t *value) {
         for (int32_t k = 0; k < size && !hetero; ++k) hetero = mol->atoms[ring.atoms[k]].element != ELEMENT_C;
         hetero_rings += hetero;
     }
-    atom_ring_index index;
-    index_rings_when_many(mol, index);
-    const int64_t sharing_pairs = count_ring_pairs_sharing_atoms(mol, index);
+    int64_t sharing_pairs = 0;
+    if (fits_ring_masks(mol)) {
+        ring_masks masks;
+        fill_ring_masks(mol, masks);
+        sharing_pairs = count_ring_pairs_sharing_atoms(mol, masks);
+    } else {
+        // Unbuilt (no memory), the index lookups scan the ring records: same pairs.
+        atom_ring_index index;
+        build_atom_ring_index(mol, index);
+        sharing_pairs = ring_pairs_sharing_atoms(mol, index);
+    }
     value->d = static_cast<double>(size_sum) / static_cast<double>(mol->ring_count) +
                0.5 * static_cast<double>(hetero_rings) + 0.3 * static_cast<double>(sharing_pairs);
     return ZARET_OK;
@@ -364,21 +430,16 @@ int count_spiro_centers(const molecule_t *mol, descriptor_value_t *value) {
         value->i = 0;
         return ZARET_OK;
     }
-    atom_ring_index index;
-    index_rings_when_many(mol, index);
-    int64_t count = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        if (atom.ring_count == 0 || rings_holding_atom(mol, index, i) < 2) continue;
-        bool shared_neighbour = false;
-        const int32_t listed = listed_degree(atom);
-        for (int32_t k = 0; k < listed && !shared_neighbour; ++k) {
-            const int32_t neighbour = atom.neighbors[k];
-            shared_neighbour = mol->atoms[neighbour].ring_count > 0 && rings_holding_atom(mol, index, neighbour) >= 2;
-        }
-        count += !shared_neighbour;
+    if (fits_ring_masks(mol)) {
+        ring_masks masks;
+        fill_ring_masks(mol, masks);
+        value->i = count_spiro_atoms(mol, [&](int32_t atom) { return std::popcount(masks[static_cast<size_t>(atom)]); });
+    } else {
+        // Unbuilt (no memory), the index lookups scan the ring records: same counts.
+        atom_ring_index index;
+        build_atom_ring_index(mol, index);
+        value->i = spiro_center_count(mol, index);
     }
-    value->i = count;
     return ZARET_OK;
 }
 

@@ -26,6 +26,12 @@ int count_bridge_atoms(const molecule_t *mol, descriptor_value_t *value);       
 int count_spiro_centers(const molecule_t *mol, descriptor_value_t *value);            // INT
 int count_macrocycles(const molecule_t *mol, descriptor_value_t *value);              // INT
 
+// SpiroCenters and the ring pairs of RingComplexity with ring lookups from
+// `rings` (an index of `mol`, or one left unbuilt: the lookups then scan the
+// ring records and give the same values), for molecules of any size.
+int64_t spiro_center_count(const molecule_t *mol, const atom_ring_index &rings);
+int64_t ring_pairs_sharing_atoms(const molecule_t *mol, const atom_ring_index &rings);
+
 // An atom with a listed double bond (type 2 exactly) to an oxygen.
 inline bool is_oxo_atom(const molecule_t *mol, const atom_t *atom) {
     return atom_has_double_bond_to(mol, atom, ELEMENT_O);

@@ -15,15 +15,40 @@
 
 namespace {
 
-using atom_term = int64_t (*)(const molecule_t &, const atom_t &);
-using bond_term = int64_t (*)(const molecule_t &, const bond_t &);
+using atom_term = int64_t (*)(const atom_t &);
+using neighbourhood_term = int64_t (*)(const atom_scope &, const atom_t &);
+using bond_term = int64_t (*)(const bond_t &);
+using bond_neighbourhood_term = int64_t (*)(const atom_scope &, const bond_t &);
 using ring_term = int64_t (*)(const ring_t &);
 
-template <atom_term Term>
+// The family's first count (MQN1) walks only the first line of each atom
+// record; it also starts fetching the atoms' second lines (ring_count,
+// degree, h_count) and the bond and ring records that the later counts read,
+// so that those fetches overlap instead of waiting one after another.
+void prefetch_for_later_counts(const molecule_t *mol) {
+    for (int32_t b = 0; b < mol->bond_count; ++b) __builtin_prefetch(&mol->bonds[b]);
+    for (int32_t r = 0; r < mol->ring_count; ++r) __builtin_prefetch(&mol->rings[r].size);
+}
+
+template <atom_term Term, bool FirstOfFamily = false>
 int count_atoms(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    if constexpr (FirstOfFamily) prefetch_for_later_counts(mol);
     int64_t count = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) count += Term(*mol, mol->atoms[i]);
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        if constexpr (FirstOfFamily) __builtin_prefetch(&mol->atoms[i].ring_count);
+        count += Term(mol->atoms[i]);
+    }
+    value->i = count;
+    return ZARET_OK;
+}
+
+template <neighbourhood_term Term>
+int count_atom_neighbourhoods(const molecule_t *mol, descriptor_value_t *value) {
+    if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const atom_scope scope = scope_of(mol);
+    int64_t count = 0;
+    for (int32_t i = 0; i < mol->atom_count; ++i) count += Term(scope, mol->atoms[i]);
     value->i = count;
     return ZARET_OK;
 }
@@ -32,7 +57,17 @@ template <bond_term Term>
 int count_bonds(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
     int64_t count = 0;
-    for (int32_t i = 0; i < mol->bond_count; ++i) count += Term(*mol, mol->bonds[i]);
+    for (int32_t i = 0; i < mol->bond_count; ++i) count += Term(mol->bonds[i]);
+    value->i = count;
+    return ZARET_OK;
+}
+
+template <bond_neighbourhood_term Term>
+int count_bond_neighbourhoods(const molecule_t *mol, descriptor_value_t *value) {
+    if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const atom_scope scope = scope_of(mol);
+    int64_t count = 0;
+    for (int32_t i = 0; i < mol->bond_count; ++i) count += Term(scope, mol->bonds[i]);
     value->i = count;
     return ZARET_OK;
 }
@@ -53,40 +88,38 @@ bool acyclic(const atom_t &atom) { return atom.ring_count == 0; }
 bool cyclic(const atom_t &atom) { return atom.ring_count >= 1; }
 
 template <int32_t Z>
-int64_t atom_of_element(const molecule_t &, const atom_t &atom) { return atom.element == Z; }
+int64_t atom_of_element(const atom_t &atom) { return atom.element == Z; }
 template <int32_t Z>
-int64_t acyclic_atom_of_element(const molecule_t &, const atom_t &atom) { return atom.element == Z && acyclic(atom); }
+int64_t acyclic_atom_of_element(const atom_t &atom) { return (atom.element == Z) & acyclic(atom); }
 template <int32_t Z>
-int64_t cyclic_atom_of_element(const molecule_t &, const atom_t &atom) { return atom.element == Z && cyclic(atom); }
+int64_t cyclic_atom_of_element(const atom_t &atom) { return (atom.element == Z) & cyclic(atom); }
 
-int64_t heavy_atom(const molecule_t &, const atom_t &atom) { return atom.element != ELEMENT_H; }
+int64_t heavy_atom(const atom_t &atom) { return atom.element != ELEMENT_H; }
 // Every nitrogen and oxygen is an acceptor, whatever its charge or hydrogens.
-bool nitrogen_or_oxygen(const atom_t &atom) { return atom.element == ELEMENT_N || atom.element == ELEMENT_O; }
-int64_t acceptor_atom(const molecule_t &, const atom_t &atom) { return nitrogen_or_oxygen(atom); }
-int64_t donor_atom(const molecule_t &mol, const atom_t &atom) {
-    return nitrogen_or_oxygen(atom) && total_hydrogens(&mol, &atom) >= 1;
+bool nitrogen_or_oxygen(const atom_t &atom) { return (atom.element == ELEMENT_N) | (atom.element == ELEMENT_O); }
+int64_t acceptor_atom(const atom_t &atom) { return nitrogen_or_oxygen(atom); }
+int64_t donor_atom(const atom_scope &scope, const atom_t &atom) {
+    return nitrogen_or_oxygen(atom) & (total_hydrogens(scope, atom) >= 1);
 }
-int64_t negative_atom(const molecule_t &, const atom_t &atom) { return atom.formal_charge < 0; }
-int64_t positive_atom(const molecule_t &, const atom_t &atom) { return atom.formal_charge > 0; }
+int64_t negative_atom(const atom_t &atom) { return atom.formal_charge < 0; }
+int64_t positive_atom(const atom_t &atom) { return atom.formal_charge > 0; }
 
 // Acyclic nodes by heavy degree count only the elements named for that
 // degree (carbon is no monovalent or bivalent node); cyclic nodes count
 // every element.
 template <int HeavyDegree, int32_t... Elements>
-int64_t acyclic_node(const molecule_t &mol, const atom_t &atom) {
-    return acyclic(atom) && ((atom.element == Elements) || ...) && count_heavy_neighbors(&mol, &atom) == HeavyDegree;
+int64_t acyclic_node(const atom_scope &scope, const atom_t &atom) {
+    return acyclic(atom) & ((atom.element == Elements) | ...) & (heavy_degree(scope, atom) == HeavyDegree);
 }
 template <int HeavyDegree>
-int64_t cyclic_node(const molecule_t &mol, const atom_t &atom) {
-    return cyclic(atom) && count_heavy_neighbors(&mol, &atom) == HeavyDegree;
+int64_t cyclic_node(const atom_scope &scope, const atom_t &atom) {
+    return cyclic(atom) & (heavy_degree(scope, atom) == HeavyDegree);
 }
 
-int64_t aromatic_atom(const molecule_t &, const atom_t &atom) { return atom.aromatic != 0; }
+int64_t aromatic_atom(const atom_t &atom) { return atom.aromatic != 0; }
 // A polar surface proxy: 26 per nitrogen, 20 per oxygen.
-int64_t polar_weight(const molecule_t &, const atom_t &atom) {
-    if (atom.element == ELEMENT_N) return 26;
-    if (atom.element == ELEMENT_O) return 20;
-    return 0;
+int64_t polar_weight(const atom_t &atom) {
+    return 26 * int64_t{atom.element == ELEMENT_N} + 20 * int64_t{atom.element == ELEMENT_O};
 }
 
 // --- Bond terms ------------------------------------------------------------
@@ -94,21 +127,21 @@ int64_t polar_weight(const molecule_t &, const atom_t &atom) {
 // "/" and "\" bonds are single bonds; BOND_EXPLICIT_SINGLE and aromatic
 // bonds are not.
 bool plain_single(const bond_t &bond) {
-    return bond.type == BOND_SINGLE || bond.type == BOND_UP || bond.type == BOND_DOWN;
+    return (bond.type == BOND_SINGLE) | (bond.type == BOND_UP) | (bond.type == BOND_DOWN);
 }
 template <bool InRing>
 bool ring_side(const bond_t &bond) { return (bond.in_ring != 0) == InRing; }
 
 template <bool InRing>
-int64_t plain_single_bond(const molecule_t &, const bond_t &bond) { return ring_side<InRing>(bond) && plain_single(bond); }
+int64_t plain_single_bond(const bond_t &bond) { return ring_side<InRing>(bond) & plain_single(bond); }
 template <bool InRing, int32_t Type>
-int64_t bond_of_type(const molecule_t &, const bond_t &bond) { return ring_side<InRing>(bond) && bond.type == Type; }
+int64_t bond_of_type(const bond_t &bond) { return ring_side<InRing>(bond) & (bond.type == Type); }
 // The type perception gives, not the flag the bond was created with.
-int64_t aromatic_bond(const molecule_t &, const bond_t &bond) { return bond.type == BOND_AROMATIC; }
+int64_t aromatic_bond(const bond_t &bond) { return bond.type == BOND_AROMATIC; }
 // A chain single bond whose ends both have another heavy neighbour.
-int64_t rotatable_bond(const molecule_t &mol, const bond_t &bond) {
-    return ring_side<false>(bond) && plain_single(bond) && count_heavy_neighbors(&mol, &mol.atoms[bond.atom_a]) >= 2 &&
-           count_heavy_neighbors(&mol, &mol.atoms[bond.atom_b]) >= 2;
+int64_t rotatable_bond(const atom_scope &scope, const bond_t &bond) {
+    return ring_side<false>(bond) && plain_single(bond) && heavy_degree(scope, scope.mol->atoms[bond.atom_a]) >= 2 &&
+           heavy_degree(scope, scope.mol->atoms[bond.atom_b]) >= 2;
 }
 
 // --- Ring terms ------------------------------------------------------------
@@ -122,7 +155,7 @@ constexpr family_row count_row(const char *name, const char *description, descri
 }
 
 constexpr family_row family[] = {
-    count_row("MQN1", "Carbon atoms", count_atoms<atom_of_element<ELEMENT_C>>),
+    count_row("MQN1", "Carbon atoms", count_atoms<atom_of_element<ELEMENT_C>, true>),
     count_row("MQN2", "Fluorine atoms", count_fluorine_atoms),
     count_row("MQN3", "Chlorine atoms", count_chlorine_atoms),
     count_row("MQN4", "Bromine atoms", count_bromine_atoms),
@@ -141,18 +174,18 @@ constexpr family_row family[] = {
     count_row("MQN17", "Cyclic double bonds", count_bonds<bond_of_type<true, BOND_DOUBLE>>),
     count_row("MQN18", "Cyclic triple bonds", count_bonds<bond_of_type<true, BOND_TRIPLE>>),
     count_row("MQN19", "H-bond acceptor atoms", count_atoms<acceptor_atom>),
-    count_row("MQN20", "H-bond donor atoms", count_atoms<donor_atom>),
+    count_row("MQN20", "H-bond donor atoms", count_atom_neighbourhoods<donor_atom>),
     count_row("MQN21", "Negative charges", count_negative_atoms),
     count_row("MQN22", "Positive charges", count_positive_atoms),
     count_row("MQN23", "Acyclic monovalent nodes",
-              count_atoms<acyclic_node<1, ELEMENT_N, ELEMENT_O, ELEMENT_F, ELEMENT_CL, ELEMENT_BR, ELEMENT_I>>),
-    count_row("MQN24", "Acyclic bivalent nodes", count_atoms<acyclic_node<2, ELEMENT_N, ELEMENT_O, ELEMENT_S>>),
-    count_row("MQN25", "Acyclic trivalent nodes", count_atoms<acyclic_node<3, ELEMENT_C, ELEMENT_N>>),
-    count_row("MQN26", "Acyclic tetravalent nodes", count_atoms<acyclic_node<4, ELEMENT_C>>),
-    count_row("MQN27", "Cyclic monovalent nodes", count_atoms<cyclic_node<1>>),
-    count_row("MQN28", "Cyclic bivalent nodes", count_atoms<cyclic_node<2>>),
-    count_row("MQN29", "Cyclic trivalent nodes", count_atoms<cyclic_node<3>>),
-    count_row("MQN30", "Cyclic tetravalent nodes", count_atoms<cyclic_node<4>>),
+              count_atom_neighbourhoods<acyclic_node<1, ELEMENT_N, ELEMENT_O, ELEMENT_F, ELEMENT_CL, ELEMENT_BR, ELEMENT_I>>),
+    count_row("MQN24", "Acyclic bivalent nodes", count_atom_neighbourhoods<acyclic_node<2, ELEMENT_N, ELEMENT_O, ELEMENT_S>>),
+    count_row("MQN25", "Acyclic trivalent nodes", count_atom_neighbourhoods<acyclic_node<3, ELEMENT_C, ELEMENT_N>>),
+    count_row("MQN26", "Acyclic tetravalent nodes", count_atom_neighbourhoods<acyclic_node<4, ELEMENT_C>>),
+    count_row("MQN27", "Cyclic monovalent nodes", count_atom_neighbourhoods<cyclic_node<1>>),
+    count_row("MQN28", "Cyclic bivalent nodes", count_atom_neighbourhoods<cyclic_node<2>>),
+    count_row("MQN29", "Cyclic trivalent nodes", count_atom_neighbourhoods<cyclic_node<3>>),
+    count_row("MQN30", "Cyclic tetravalent nodes", count_atom_neighbourhoods<cyclic_node<4>>),
     count_row("MQN31", "Ring count", count_perceived_rings),
     count_row("MQN32", "3-membered rings", count_rings<ring_of_size<3>>),
     count_row("MQN33", "4-membered rings", count_rings<ring_of_size<4>>),
@@ -163,7 +196,7 @@ constexpr family_row family[] = {
     count_row("MQN38", "9+ membered rings", count_rings<ring_of_nine_or_more>),
     count_row("MQN39", "Aromatic atoms", count_atoms<aromatic_atom>),
     count_row("MQN40", "Aromatic bonds", count_bonds<aromatic_bond>),
-    count_row("MQN41", "Rotatable bonds", count_bonds<rotatable_bond>),
+    count_row("MQN41", "Rotatable bonds", count_bond_neighbourhoods<rotatable_bond>),
     count_row("MQN42", "TPSA proxy (N+O weighted)", count_atoms<polar_weight>),
 };
 

@@ -22,14 +22,15 @@ namespace {
 bool is_nitrogen_or_oxygen(const atom_t &atom) { return atom.element == ELEMENT_N || atom.element == ELEMENT_O; }
 
 // Donor: N or O carrying hydrogens; acceptor: any N or O.
-bool is_donor(const molecule_t *mol, const atom_t &atom) {
-    return is_nitrogen_or_oxygen(atom) && total_hydrogens(mol, &atom) >= 1;
+bool is_donor(const atom_scope &scope, const atom_t &atom) {
+    return is_nitrogen_or_oxygen(atom) && total_hydrogens(scope, atom) >= 1;
 }
 
 // A non-aromatic carbon without double or triple bonds whose neighbours are
 // all carbon or hydrogen.
-bool is_lipophilic_centre(const molecule_t *mol, const atom_t &atom) {
+bool is_lipophilic_centre(const atom_scope &scope, const atom_t &atom) {
     if (atom.element != ELEMENT_C || atom.aromatic != 0) return false;
+    const molecule_t *mol = scope.mol;
     const int32_t listed = listed_degree(atom);
     for (int32_t k = 0; k < listed; ++k) {
         const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
@@ -54,27 +55,28 @@ bool has_oxo_neighbour_of(const molecule_t *mol, const atom_t &atom) {
 // A nitrogen that can take a proton at pH 7: uncharged or negative, not a
 // pyrrole-type NH, not next to a C=O, S=O or N=O, and either carrying
 // hydrogens, or an amine or imine, or a pyridine-type ring nitrogen.
-bool is_basic_nitrogen(const molecule_t *mol, const atom_t &atom) {
+bool is_basic_nitrogen(const atom_scope &scope, const atom_t &atom) {
     if (atom.element != ELEMENT_N || atom.formal_charge > 0) return false;
-    const int64_t hydrogens = total_hydrogens(mol, &atom);
+    const int64_t hydrogens = total_hydrogens(scope, atom);
     const bool aromatic = atom.aromatic != 0;
     if (aromatic && hydrogens >= 1) return false;
-    if (has_oxo_neighbour_of<ELEMENT_C, ELEMENT_S, ELEMENT_N>(mol, atom)) return false;
+    if (has_oxo_neighbour_of<ELEMENT_C, ELEMENT_S, ELEMENT_N>(scope.mol, atom)) return false;
     if (hydrogens >= 1) return true;
-    const int heavy_degree = count_heavy_neighbors(mol, &atom);
-    return aromatic ? heavy_degree == 2 : heavy_degree <= 3;
+    const int heavy = heavy_degree(scope, atom);
+    return aromatic ? heavy == 2 : heavy <= 3;
 }
 
 // An oxide anion, or an OH on a carbonyl, phosphoryl or sulfonyl atom.
-bool is_acidic_oxygen(const molecule_t *mol, const atom_t &atom) {
+bool is_acidic_oxygen(const atom_scope &scope, const atom_t &atom) {
     if (atom.element != ELEMENT_O) return false;
     if (atom.formal_charge == -1) return true;
-    return total_hydrogens(mol, &atom) >= 1 && has_oxo_neighbour_of<ELEMENT_C, ELEMENT_P, ELEMENT_S>(mol, atom);
+    return total_hydrogens(scope, atom) >= 1 && has_oxo_neighbour_of<ELEMENT_C, ELEMENT_P, ELEMENT_S>(scope.mol, atom);
 }
 
 // Chlorine, bromine or iodine on carbon; fluorine makes no halogen bond.
-bool is_halogen_bond_donor(const molecule_t *mol, const atom_t &atom) {
+bool is_halogen_bond_donor(const atom_scope &scope, const atom_t &atom) {
     if (atom.element != ELEMENT_CL && atom.element != ELEMENT_BR && atom.element != ELEMENT_I) return false;
+    const molecule_t *mol = scope.mol;
     const int32_t listed = listed_degree(atom);
     for (int32_t k = 0; k < listed; ++k) {
         if (mol->atoms[atom.neighbors[k]].element == ELEMENT_C) return true;
@@ -84,16 +86,22 @@ bool is_halogen_bond_donor(const molecule_t *mol, const atom_t &atom) {
 
 // A basic amine for the CNS score: a non-aromatic nitrogen with hydrogens
 // and no carbonyl neighbour (charge not tested, tertiary amines left out).
-bool is_cns_basic_amine(const molecule_t *mol, const atom_t &atom) {
-    return atom.element == ELEMENT_N && atom.aromatic == 0 && total_hydrogens(mol, &atom) >= 1 &&
-           !has_oxo_neighbour_of<ELEMENT_C>(mol, atom);
+bool is_cns_basic_amine(const atom_scope &scope, const atom_t &atom) {
+    return atom.element == ELEMENT_N && atom.aromatic == 0 && total_hydrogens(scope, atom) >= 1 &&
+           !has_oxo_neighbour_of<ELEMENT_C>(scope.mol, atom);
 }
 
 // Type 1 exactly ("/" and "\" bonds are left out), outside rings, between two
 // atoms that each have another heavy neighbour.
-bool is_strict_rotatable_bond(const molecule_t *mol, const bond_t &bond) {
-    return bond.type == BOND_SINGLE && bond.in_ring == 0 && count_heavy_neighbors(mol, &mol->atoms[bond.atom_a]) >= 2 &&
-           count_heavy_neighbors(mol, &mol->atoms[bond.atom_b]) >= 2;
+bool is_strict_rotatable_bond(const atom_scope &scope, const bond_t &bond) {
+    return bond.type == BOND_SINGLE && bond.in_ring == 0 && heavy_degree(scope, scope.mol->atoms[bond.atom_a]) >= 2 &&
+           heavy_degree(scope, scope.mol->atoms[bond.atom_b]) >= 2;
+}
+
+int64_t count_strict_rotatable_bonds(const atom_scope &scope) {
+    int64_t count = 0;
+    for (int32_t b = 0; b < scope.mol->bond_count; ++b) count += is_strict_rotatable_bond(scope, scope.mol->bonds[b]);
+    return count;
 }
 
 double atom_mass(int32_t element) {
@@ -136,17 +144,20 @@ struct drug_likeness_facts {
     double mass = 0.0;
 };
 
+// The rule sets need the rotatable bonds, the CNS score its basic amines.
+template <bool RotatableBonds, bool CnsBasicAmines>
 drug_likeness_facts drug_likeness_facts_of(const molecule_t *mol) {
+    const atom_scope scope = scope_of(mol);
     drug_likeness_facts facts;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         if (!is_nitrogen_or_oxygen(atom)) continue;
         ++facts.acceptors;
-        facts.donors += is_donor(mol, atom);
+        facts.donors += is_donor(scope, atom);
         facts.polar_weight += atom.element == ELEMENT_N ? 26 : 20;
-        facts.cns_basic_amines += is_cns_basic_amine(mol, atom);
+        if constexpr (CnsBasicAmines) facts.cns_basic_amines += is_cns_basic_amine(scope, atom);
     }
-    for (int32_t b = 0; b < mol->bond_count; ++b) facts.rotatable_bonds += is_strict_rotatable_bond(mol, mol->bonds[b]);
+    if constexpr (RotatableBonds) facts.rotatable_bonds = count_strict_rotatable_bonds(scope);
     facts.mass = listed_atom_mass(mol);
     return facts;
 }
@@ -155,7 +166,7 @@ drug_likeness_facts drug_likeness_facts_of(const molecule_t *mol) {
 template <int64_t MaxRotatable, int64_t MaxAcceptors, int64_t MaxDonors, int MaxMass>
 int violations(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    const drug_likeness_facts facts = drug_likeness_facts_of(mol);
+    const drug_likeness_facts facts = drug_likeness_facts_of<true, false>(mol);
     value->i = int64_t{facts.rotatable_bonds > MaxRotatable} + int64_t{facts.acceptors > MaxAcceptors} +
                int64_t{facts.donors > MaxDonors} + int64_t{facts.mass > MaxMass};
     return ZARET_OK;
@@ -166,7 +177,7 @@ double few_is_best_score(int64_t count) { return count <= 1 ? 1.0 : (count == 2 
 
 int cns_multiparameter_score(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    const drug_likeness_facts facts = drug_likeness_facts_of(mol);
+    const drug_likeness_facts facts = drug_likeness_facts_of<false, true>(mol);
     const double mass_score = facts.mass < 360.0 ? 1.0 : (facts.mass < 500.0 ? 0.5 : 0.0);
     const int64_t polar = facts.polar_weight;
     const double polar_score = polar < 40 ? 0.5 : (polar <= 90 ? 1.0 : (polar <= 120 ? 0.5 : 0.0));
@@ -178,11 +189,12 @@ int cns_multiparameter_score(const molecule_t *mol, descriptor_value_t *value) {
 // donor is an acceptor.
 int donor_acceptor_balance(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const atom_scope scope = scope_of(mol);
     int64_t donors = 0, acceptors = 0;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         acceptors += is_nitrogen_or_oxygen(atom);
-        donors += is_donor(mol, atom);
+        donors += is_donor(scope, atom);
     }
     value->d = static_cast<double>(donors - acceptors) / static_cast<double>(donors + acceptors + 1);
     return ZARET_OK;
@@ -213,19 +225,19 @@ int flexibility_index(const molecule_t *mol, descriptor_value_t *value) {
         value->d = 0.0;
         return ZARET_OK;
     }
-    int64_t rotatable = 0;
-    for (int32_t b = 0; b < mol->bond_count; ++b) rotatable += is_strict_rotatable_bond(mol, mol->bonds[b]);
+    const int64_t rotatable = count_strict_rotatable_bonds(scope_of(mol));
     value->d = static_cast<double>(rotatable) / static_cast<double>(mol->bond_count);
     return ZARET_OK;
 }
 
-using atom_test = bool (*)(const molecule_t *, const atom_t &);
+using atom_test = bool (*)(const atom_scope &, const atom_t &);
 
 template <atom_test Test>
 int count_atoms_passing(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const atom_scope scope = scope_of(mol);
     int64_t count = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) count += Test(mol, mol->atoms[i]);
+    for (int32_t i = 0; i < mol->atom_count; ++i) count += Test(scope, mol->atoms[i]);
     value->i = count;
     return ZARET_OK;
 }
@@ -268,7 +280,7 @@ int sp3_carbon_fraction(const molecule_t *mol, descriptor_value_t *value) {
     return ZARET_OK;
 }
 
-bool is_heteroatom(const molecule_t *, const atom_t &atom) {
+bool is_heteroatom(const atom_scope &, const atom_t &atom) {
     return atom.element != ELEMENT_C && atom.element != ELEMENT_H;
 }
 
@@ -326,13 +338,14 @@ double listed_atom_mass(const molecule_t *mol) {
 // hydrogens is both an acceptor and a donor and counts twice.
 int pharmacophore_point_count(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const atom_scope scope = scope_of(mol);
     int64_t points = 0;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
-        points += is_lipophilic_centre(mol, atom);
+        points += is_lipophilic_centre(scope, atom);
         points += atom.formal_charge != 0;
         points += is_nitrogen_or_oxygen(atom);
-        points += is_donor(mol, atom);
+        points += is_donor(scope, atom);
     }
     value->i = points;
     return ZARET_OK;
