@@ -79,16 +79,6 @@ bool is_halogen(int32_t element) {
     return element == ELEMENT_F || element == ELEMENT_CL || element == ELEMENT_BR || element == ELEMENT_I;
 }
 
-// No listed bond of type 2 or 3 (aromatic bonds allowed).
-bool has_no_double_or_triple_bond(const molecule_t *mol, const atom_t &atom) {
-    const int32_t listed = listed_degree(atom);
-    for (int32_t k = 0; k < listed; ++k) {
-        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
-        if (type == BOND_DOUBLE || type == BOND_TRIPLE) return false;
-    }
-    return true;
-}
-
 // Bertz bond class: the last double or aromatic (1) or triple (2) listed
 // bond decides; 0 without one.
 int32_t bertz_bond_class(const molecule_t *mol, const atom_t &atom) {

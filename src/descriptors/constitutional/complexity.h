@@ -37,6 +37,17 @@ inline bool is_oxo_atom(const molecule_t *mol, const atom_t *atom) {
     return atom_has_double_bond_to(mol, atom, ELEMENT_O);
 }
 
+// No listed bond of type 2 or 3 (aromatic bonds allowed): the sp3 test of a
+// non-aromatic carbon.
+inline bool has_no_double_or_triple_bond(const molecule_t *mol, const atom_t &atom) {
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+        if (type == BOND_DOUBLE || type == BOND_TRIPLE) return false;
+    }
+    return true;
+}
+
 // A ring all of whose listed atoms carry the aromatic flag; the ring record's
 // own flag is not read, so Kekule and lower-case rings that perception found
 // aromatic count alike.

@@ -267,14 +267,7 @@ int sp3_carbon_fraction(const molecule_t *mol, descriptor_value_t *value) {
         const atom_t &atom = mol->atoms[i];
         if (atom.element != ELEMENT_C) continue;
         ++carbons;
-        if (atom.aromatic != 0) continue;
-        bool multiple_bond = false;
-        const int32_t listed = listed_degree(atom);
-        for (int32_t k = 0; k < listed; ++k) {
-            const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
-            multiple_bond |= type == BOND_DOUBLE || type == BOND_TRIPLE;
-        }
-        sp3_carbons += !multiple_bond;
+        sp3_carbons += atom.aromatic == 0 && has_no_double_or_triple_bond(mol, atom);
     }
     value->d = carbons > 0 ? static_cast<double>(sp3_carbons) / static_cast<double>(carbons) : 0.0;
     return ZARET_OK;
