@@ -63,3 +63,38 @@ inline void expect_null_arguments_refused(const molecule_t *mol, std::span<const
         EXPECT_EQ(def->compute(mol, nullptr), -1) << name;
     }
 }
+
+// `names` stand in the registry as one run in this order, each with the
+// given category and value type and a description of one to 127 bytes.
+inline void expect_names_in_one_run(std::span<const char *const> names, int32_t category,
+                                    descriptor_value_type_t value_type) {
+    static std::vector<const descriptor_def_t *> all(4096);
+    const int count = descriptor_get_all(all.data(), 4096);
+    int first = -1;
+    for (int r = 0; r < count && first < 0; ++r) {
+        if (std::strcmp(all[r]->name, names.front()) == 0) first = r;
+    }
+    ASSERT_GE(first, 0) << names.front();
+    ASSERT_GE(count, first + static_cast<int>(names.size()));
+    for (size_t k = 0; k < names.size(); ++k) {
+        const descriptor_def_t *def = all[first + k];
+        EXPECT_STREQ(def->name, names[k]);
+        EXPECT_EQ(def->category, category) << def->name;
+        EXPECT_EQ(def->value_type, value_type) << def->name;
+        EXPECT_GT(std::strlen(def->description), 0u) << def->name;
+        EXPECT_LE(std::strlen(def->description), 127u) << def->name;
+    }
+}
+
+// Each of `names` gives 0 (all bits clear) with status 0 for a molecule
+// without atoms.
+inline void expect_zero_for_empty_molecule(std::span<const char *const> names) {
+    test_support::molecule_ptr empty(molecule_new(0, 0));
+    ASSERT_TRUE(empty);
+    for (const char *name : names) {
+        descriptor_value_t value;
+        value.i = 0x5A5A;
+        EXPECT_EQ(descriptor_compute(empty.get(), name, &value), 0) << name;
+        EXPECT_EQ(value.i, 0) << name;
+    }
+}

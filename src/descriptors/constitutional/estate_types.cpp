@@ -97,48 +97,90 @@ static_assert(atom_types[FLUORINE_ROW].element == ELEMENT_F && atom_types[CHLORI
               atom_types[BROMINE_ROW].element == ELEMENT_BR && atom_types[IODINE_ROW].element == ELEMENT_I);
 
 bool within(int64_t n, const count_range &range) { return n >= range.least && n <= range.most; }
+constexpr bool is_exact(const count_range &range) { return range.least == range.most; }
 
-// What the bond rule reads of the atom's listed bonds.
-bool bonds_pass(const molecule_t *mol, const atom_t &atom, bond_rule rule) {
-    if (rule == bond_rule::any) return true;
-    if (rule == bond_rule::positive_charge) return atom.formal_charge > 0;
-    bool unsaturated = false, has_double = false, has_triple = false;
-    int oxygens_double = 0;
-    const int32_t listed = listed_degree(atom);
-    for (int k = 0; k < listed; ++k) {
-        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
-        if (type == BOND_DOUBLE || type == BOND_TRIPLE || type == BOND_AROMATIC) unsaturated = true;
-        if (type == BOND_DOUBLE) {
-            has_double = true;
-            if (mol->atoms[atom.neighbors[k]].element == ELEMENT_O) ++oxygens_double;
+// The bond rule of row `Row` over the atom's listed bonds.
+template <int Row>
+bool bonds_pass(const molecule_t *mol, const atom_t &atom) {
+    constexpr bond_rule rule = atom_types[Row].bonds;
+    if constexpr (rule == bond_rule::any || rule == bond_rule::positive_charge) {
+        return true;  // the charge is read with the atom record
+    } else {
+        int oxygens_double = 0;
+        const int32_t listed = listed_degree(atom);
+        for (int k = 0; k < listed; ++k) {
+            const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+            if constexpr (rule == bond_rule::saturated) {
+                if (type == BOND_DOUBLE || type == BOND_TRIPLE || type == BOND_AROMATIC) return false;
+            } else if constexpr (rule == bond_rule::double_bond) {
+                if (type == BOND_DOUBLE) return true;
+            } else if constexpr (rule == bond_rule::triple_bond) {
+                if (type == BOND_TRIPLE) return true;
+            } else {
+                oxygens_double += type == BOND_DOUBLE && mol->atoms[atom.neighbors[k]].element == ELEMENT_O;
+            }
         }
-        if (type == BOND_TRIPLE) has_triple = true;
-    }
-    switch (rule) {
-        case bond_rule::saturated: return !unsaturated;
-        case bond_rule::double_bond: return has_double;
-        case bond_rule::triple_bond: return has_triple;
-        case bond_rule::one_oxygen_double: return oxygens_double == 1;
-        case bond_rule::two_oxygens_double: return oxygens_double == 2;
-        default: return true;
+        if constexpr (rule == bond_rule::saturated) return true;
+        else if constexpr (rule == bond_rule::one_oxygen_double) return oxygens_double == 1;
+        else if constexpr (rule == bond_rule::two_oxygens_double) return oxygens_double == 2;
+        else return false;
     }
 }
 
-bool is_of_type(const molecule_t *mol, const atom_t &atom, const atom_type &type) {
-    if (atom.element != type.element) return false;
-    if (type.aromatic == aromatic_rule::aromatic && atom.aromatic == 0) return false;
-    if (type.aromatic == aromatic_rule::non_aromatic && atom.aromatic != 0) return false;
-    if (!bonds_pass(mol, atom, type.bonds)) return false;
-    if (type.heavy_degree != any_count && !within(count_heavy_neighbors(mol, &atom), type.heavy_degree)) return false;
-    return type.hydrogens == any_count || within(total_hydrogens(mol, &atom), type.hydrogens);
+// Heavy degree and total hydrogens of row `Row`.  Every listed neighbour is
+// heavy or a hydrogen atom, so the heavy degree also gives the total
+// hydrogens.
+template <int Row>
+bool degree_and_hydrogens_pass(const molecule_t *mol, const atom_t &atom) {
+    constexpr atom_type type = atom_types[Row];
+    if constexpr (type.heavy_degree == any_count && type.hydrogens == any_count) {
+        return true;
+    } else {
+        const int heavy_degree = count_heavy_neighbors(mol, &atom);
+        const int64_t hydrogens = int64_t{atom.h_count} + (listed_degree(atom) - heavy_degree);
+        return within(heavy_degree, type.heavy_degree) && within(hydrogens, type.hydrogens);
+    }
+}
+
+// What the atom record alone decides, in one branch-free test: element,
+// aromatic flag, charge, and, for a row that fixes both the heavy degree and
+// the hydrogens, their sum (always the listed degree plus h_count).
+template <int Row>
+bool record_passes(const atom_t &atom) {
+    constexpr atom_type type = atom_types[Row];
+    bool pass = atom.element == type.element;
+    if constexpr (type.aromatic == aromatic_rule::aromatic) pass &= atom.aromatic != 0;
+    if constexpr (type.aromatic == aromatic_rule::non_aromatic) pass &= atom.aromatic == 0;
+    if constexpr (type.bonds == bond_rule::positive_charge) pass &= atom.formal_charge > 0;
+    if constexpr (is_exact(type.heavy_degree) && is_exact(type.hydrogens)) {
+        pass &= listed_degree(atom) + int64_t{atom.h_count} == type.heavy_degree.least + type.hydrogens.least;
+    }
+    return pass;
+}
+
+// The record first, then the two walks over the neighbours, the more
+// selective first: a double or triple bond is rarer than a degree and
+// hydrogen count, saturation commoner.
+template <int Row>
+bool is_of_type(const molecule_t *mol, const atom_t &atom) {
+    // Rows of elements rarer than carbon reject most atoms at the element;
+    // carbon rows take the whole record test without a branch.
+    if constexpr (atom_types[Row].element != ELEMENT_C) {
+        if (atom.element != atom_types[Row].element) return false;
+    }
+    if (!record_passes<Row>(atom)) return false;
+    if constexpr (atom_types[Row].bonds == bond_rule::saturated) {
+        return degree_and_hydrogens_pass<Row>(mol, atom) && bonds_pass<Row>(mol, atom);
+    } else {
+        return bonds_pass<Row>(mol, atom) && degree_and_hydrogens_pass<Row>(mol, atom);
+    }
 }
 
 template <int Row>
 int count_atoms_of_type(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    constexpr atom_type type = atom_types[Row];
     int64_t count = 0;
-    for (int32_t i = 0; i < mol->atom_count; ++i) count += is_of_type(mol, mol->atoms[i], type);
+    for (int32_t i = 0; i < mol->atom_count; ++i) count += is_of_type<Row>(mol, mol->atoms[i]);
     value->i = count;
     return ZARET_OK;
 }

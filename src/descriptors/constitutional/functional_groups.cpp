@@ -116,7 +116,7 @@ bool diazo(const molecule_t *mol, const atom_t &a) {
     return a.element == ELEMENT_N && double_bonded_to(mol, a, ELEMENT_C) && double_bonded_to(mol, a, ELEMENT_N);
 }
 bool guanidine(const molecule_t *mol, const atom_t &a) {
-    return a.element == ELEMENT_C && single_bonded(mol, a, ELEMENT_N) == 2 && double_bonded_to(mol, a, ELEMENT_N);
+    return a.element == ELEMENT_C && double_bonded_to(mol, a, ELEMENT_N) && single_bonded(mol, a, ELEMENT_N) == 2;
 }
 bool amidine(const molecule_t *mol, const atom_t &a) {
     return a.element == ELEMENT_C && double_bonded_to(mol, a, ELEMENT_N) && single_bonded(mol, a, ELEMENT_N) == 1;
@@ -222,17 +222,17 @@ int64_t imine(const molecule_t *mol, const bond_t &b, const atom_t &x, const ato
     return single_bonded(mol, *nitrogen, ELEMENT_C) >= 1 || has_hydrogen(mol, *nitrogen);
 }
 int64_t hydrazine(const molecule_t *mol, const bond_t &b, const atom_t &x, const atom_t &y) {
-    auto nh = [mol](const atom_t &a) { return a.element == ELEMENT_N && !is_aromatic(a) && has_hydrogen(mol, a); };
-    return is_single(b.type) && nh(x) && nh(y);
+    auto nh = [mol](const atom_t &a) { return !is_aromatic(a) && has_hydrogen(mol, a); };
+    return x.element == ELEMENT_N && y.element == ELEMENT_N && is_single(b.type) && nh(x) && nh(y);
 }
 int64_t azo(const molecule_t *, const bond_t &b, const atom_t &x, const atom_t &y) {
-    return b.type == BOND_DOUBLE && x.element == ELEMENT_N && y.element == ELEMENT_N;
+    return x.element == ELEMENT_N && y.element == ELEMENT_N && b.type == BOND_DOUBLE;
 }
 int64_t disulfide(const molecule_t *, const bond_t &b, const atom_t &x, const atom_t &y) {
-    return is_single(b.type) && x.element == ELEMENT_S && y.element == ELEMENT_S;
+    return x.element == ELEMENT_S && y.element == ELEMENT_S && is_single(b.type);
 }
 int64_t peroxide(const molecule_t *, const bond_t &b, const atom_t &x, const atom_t &y) {
-    return is_single(b.type) && x.element == ELEMENT_O && y.element == ELEMENT_O;
+    return x.element == ELEMENT_O && y.element == ELEMENT_O && is_single(b.type);
 }
 bool alkene_bond(const bond_t &b, const atom_t &x, const atom_t &y) {
     return b.type == BOND_DOUBLE && x.element == ELEMENT_C && y.element == ELEMENT_C && !is_aromatic(x) &&
@@ -282,11 +282,14 @@ bool ring_of_type(const molecule_t *mol, const ring_t &ring) {
             if (is_aromatic(mol->atoms[ring.atoms[k]])) return false;
         }
     }
+    // The listed counts fill the ring, so once each non-zero one holds no
+    // atom is left for an element the type leaves out; the hetero atoms
+    // come first, as they part most rings from a type.
     auto composition_holds = [&](int32_t element, int expected) {
-        return count_ring_atoms_of_element(mol, &ring, element) == expected;
+        return expected == 0 || count_ring_atoms_of_element(mol, &ring, element) == expected;
     };
-    return composition_holds(ELEMENT_C, Type.carbons) && composition_holds(ELEMENT_N, Type.nitrogens) &&
-           composition_holds(ELEMENT_O, Type.oxygens) && composition_holds(ELEMENT_S, Type.sulfurs);
+    return composition_holds(ELEMENT_S, Type.sulfurs) && composition_holds(ELEMENT_O, Type.oxygens) &&
+           composition_holds(ELEMENT_N, Type.nitrogens) && composition_holds(ELEMENT_C, Type.carbons);
 }
 
 // A four-ring whose carbon with =O (in the ring or not) has a nitrogen before
@@ -307,40 +310,48 @@ using atom_test = bool (*)(const molecule_t *, const atom_t &);
 using bond_test = int64_t (*)(const molecule_t *, const bond_t &, const atom_t &, const atom_t &);
 using ring_test = bool (*)(const molecule_t *, const ring_t &);
 
-template <atom_test Test>
-int atom_scan(const molecule_t *mol, descriptor_value_t *value) {
+// The compute-function contract around one count of the molecule.
+template <int64_t (*Count)(const molecule_t *)>
+int compute_count(const molecule_t *mol, descriptor_value_t *value) {
     if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    value->i = Count(mol);
+    return ZARET_OK;
+}
+
+template <atom_test Test>
+int64_t count_atoms(const molecule_t *mol) {
     int64_t count = 0;
     for (int32_t i = 0; i < mol->atom_count; ++i) count += Test(mol, mol->atoms[i]);
-    value->i = count;
-    return ZARET_OK;
+    return count;
 }
 
 // Every bond record, listed at its atoms or not; a bond whose end is not an
 // atom of the molecule passes no test.
 template <bond_test Test>
-int bond_scan(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+int64_t count_bonds(const molecule_t *mol) {
     int64_t count = 0;
     for (int32_t b = 0; b < mol->bond_count; ++b) {
         const bond_t &bond = mol->bonds[b];
         if (!valid_atom(mol, bond.atom_a) || !valid_atom(mol, bond.atom_b)) continue;
         count += Test(mol, bond, mol->atoms[bond.atom_a], mol->atoms[bond.atom_b]);
     }
-    value->i = count;
-    return ZARET_OK;
+    return count;
 }
 
 // Every perceived ring record, however many.
 template <ring_test Test>
-int ring_scan(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+int64_t count_rings(const molecule_t *mol) {
     int64_t count = 0;
     for (int32_t r = 0; r < mol->ring_count; ++r) count += Test(mol, mol->rings[r]);
-    value->i = count;
-    return ZARET_OK;
+    return count;
 }
 
+template <atom_test Test>
+constexpr descriptor_compute_fn atom_scan = compute_count<count_atoms<Test>>;
+template <bond_test Test>
+constexpr descriptor_compute_fn bond_scan = compute_count<count_bonds<Test>>;
+template <ring_test Test>
+constexpr descriptor_compute_fn ring_scan = compute_count<count_rings<Test>>;
 template <ring_type Type>
 constexpr descriptor_compute_fn ring_type_scan = ring_scan<ring_of_type<Type>>;
 
@@ -352,8 +363,7 @@ constexpr descriptor_compute_fn ring_type_scan = ring_scan<ring_of_type<Type>>;
 // built at the first partner found and, when memory is short, the lookups
 // scan the records instead (same count).
 template <int32_t Element>
-int cyclic_carbonyl_scan(const molecule_t *mol, descriptor_value_t *value) {
-    if (mol == nullptr || value == nullptr) return ZARET_ERROR_INVALID_INPUT;
+int64_t count_cyclic_carbonyls(const molecule_t *mol) {
     atom_ring_index index;
     bool index_tried = false;
     auto partner = [mol](const atom_t &n, int32_t type) {
@@ -378,8 +388,7 @@ int cyclic_carbonyl_scan(const molecule_t *mol, descriptor_value_t *value) {
             }
         }
     }
-    value->i = count;
-    return ZARET_OK;
+    return count;
 }
 
 using aromaticity = ring_aromaticity;
@@ -461,8 +470,8 @@ constexpr family_row family[] = {
               ring_type_scan<ring_type{5, aromaticity::no_aromatic_atom, 4, 0, 1}>),
     count_row("AziridineCount", "Aziridine rings (3-ring, 1N)",
               ring_type_scan<ring_type{3, aromaticity::not_tested, 2, 1}>),
-    count_row("LactamCount", "Lactam groups (cyclic amide)", cyclic_carbonyl_scan<ELEMENT_N>),
-    count_row("LactoneCount", "Lactone groups (cyclic ester)", cyclic_carbonyl_scan<ELEMENT_O>),
+    count_row("LactamCount", "Lactam groups (cyclic amide)", compute_count<count_cyclic_carbonyls<ELEMENT_N>>),
+    count_row("LactoneCount", "Lactone groups (cyclic ester)", compute_count<count_cyclic_carbonyls<ELEMENT_O>>),
     count_row("BetaLactamCount", "Beta-lactam rings (4-ring lactam)", ring_scan<beta_lactam>),
     count_row("VinylCount", "Vinyl groups (C=CH2)", bond_scan<vinyl>),
     count_row("AllylCount", "Allyl groups (C=C-CH2)", bond_scan<allyl>),
