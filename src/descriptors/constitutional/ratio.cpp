@@ -108,6 +108,29 @@ constexpr int32_t CACHED_DEGREES = 512;
 
 bool is_plain_single(int32_t type) { return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN; }
 
+// One walk over an atom's listed bonds and neighbours.
+struct neighbour_scan {
+    int doubles = 0;
+    int triples = 0;
+    int plain_singles = 0;
+    int hydrogens = 0;     // listed neighbours that are hydrogen atoms
+    int heavy_degree = 0;  // listed neighbours that are not
+};
+
+neighbour_scan scan_neighbours(const molecule_t *mol, const atom_t &atom) {
+    neighbour_scan scan;
+    const int32_t listed = listed_degree(atom);
+    for (int32_t k = 0; k < listed; ++k) {
+        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
+        scan.doubles += type == BOND_DOUBLE;
+        scan.triples += type == BOND_TRIPLE;
+        scan.plain_singles += is_plain_single(type);
+        scan.hydrogens += mol->atoms[atom.neighbors[k]].element == ELEMENT_H;
+    }
+    scan.heavy_degree = listed - scan.hydrogens;
+    return scan;
+}
+
 // Polar surface contribution of a nitrogen, oxygen or sulfur atom.
 double polar_surface(const atom_t &atom, bool has_double, int64_t hydrogens) {
     switch (atom.element) {
@@ -125,8 +148,7 @@ double polar_surface(const atom_t &atom, bool has_double, int64_t hydrogens) {
     }
 }
 
-void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_values &v, int heavy_degree,
-                      ratio_counters &c) {
+void tally_heavy_atom(const atom_t &atom, const element_values &v, const neighbour_scan &scan, ratio_counters &c) {
     ++c.heavy_atoms;
     switch (atom.element) {
     case ELEMENT_C:
@@ -167,16 +189,8 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
         break;
     }
 
-    int doubles = 0;
-    int triples = 0;
-    bool has_plain_single = false;
-    const int32_t listed_bonds = listed_degree(atom);
-    for (int32_t k = 0; k < listed_bonds; ++k) {
-        const int32_t type = mol->bonds[atom.neighbor_bonds[k]].type;
-        doubles += type == BOND_DOUBLE;
-        triples += type == BOND_TRIPLE;
-        has_plain_single = has_plain_single || is_plain_single(type);
-    }
+    const int doubles = scan.doubles;
+    const int triples = scan.triples;
     // A carbon's listed neighbours plus hydrogens decide as well: two make
     // it sp (the middle of C=C=C), three sp2.
     const bool carbon = atom.element == ELEMENT_C;
@@ -184,6 +198,7 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
     if (atom.aromatic != 0) {
         ++c.aromatic_atoms;
         ++c.sp2_atoms;
+        c.pi_electrons += 1;
     } else if (triples > 0 || (carbon && coordination == 2)) {
         ++c.sp_atoms;
     } else if (doubles > 0 || (carbon && coordination == 3)) {
@@ -205,7 +220,7 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
 
     const bool n_or_o = atom.element == ELEMENT_N || atom.element == ELEMENT_O;
     if (n_or_o || atom.element == ELEMENT_S) {
-        const int64_t hydrogens = total_hydrogens(mol, &atom);
+        const int64_t hydrogens = int64_t{atom.h_count} + scan.hydrogens;  // total hydrogens
         if (n_or_o) {
             ++c.acceptors;
             c.donors += hydrogens > 0;
@@ -213,21 +228,18 @@ void tally_heavy_atom(const molecule_t *mol, const atom_t &atom, const element_v
         c.tpsa += polar_surface(atom, doubles > 0, hydrogens);
     }
 
-    if (heavy_degree <= 1) {
-        ++c.terminal_atoms;
-    } else if (heavy_degree == 2) {
-        ++c.linker_atoms;
-    } else {
-        ++c.branch_atoms;
-        const int32_t e = atom.element;
-        c.buried_polar_atoms += e == ELEMENT_N || e == ELEMENT_O || e == ELEMENT_P || e == ELEMENT_S;
-        c.buried_lipophilic_atoms +=
-            e == ELEMENT_C || e == ELEMENT_F || e == ELEMENT_CL || e == ELEMENT_BR || e == ELEMENT_I;
-    }
-    c.chiral_carbons += carbon && atom.chirality != 0;
-
-    if (atom.aromatic != 0 || (has_plain_single && doubles > 0)) ++c.conjugated_atoms;
-    if (atom.aromatic != 0) c.pi_electrons += 1;
+    // Degree classes and conjugation as added booleans: they follow no
+    // pattern from one atom to the next that a branch predictor could learn.
+    const int32_t e = atom.element;
+    const int branch = scan.heavy_degree >= 3;
+    c.terminal_atoms += scan.heavy_degree <= 1;
+    c.linker_atoms += scan.heavy_degree == 2;
+    c.branch_atoms += branch;
+    c.buried_polar_atoms += branch & ((e == ELEMENT_N) | (e == ELEMENT_O) | (e == ELEMENT_P) | (e == ELEMENT_S));
+    c.buried_lipophilic_atoms += branch & ((e == ELEMENT_C) | (e == ELEMENT_F) | (e == ELEMENT_CL) |
+                                           (e == ELEMENT_BR) | (e == ELEMENT_I));
+    c.chiral_carbons += carbon & (atom.chirality != 0);
+    c.conjugated_atoms += (atom.aromatic != 0) | ((scan.plain_singles > 0) & (doubles > 0));
 
     // Implicit hydrogens, each with the hydrogen values.
     const int64_t h = atom.h_count;
@@ -310,9 +322,9 @@ void ratio_tally(const molecule_t *mol, ratio_counters *counters) {
             ++c.hydrogen_atoms;
             c.hydrogen_mass += v.mass;
         } else {
-            const int heavy_degree = count_heavy_neighbors(mol, &atom);
-            if (i < CACHED_DEGREES) heavy_degrees[static_cast<size_t>(i)] = static_cast<uint8_t>(heavy_degree);
-            tally_heavy_atom(mol, atom, v, heavy_degree, c);
+            const neighbour_scan scan = scan_neighbours(mol, atom);
+            if (i < CACHED_DEGREES) heavy_degrees[static_cast<size_t>(i)] = static_cast<uint8_t>(scan.heavy_degree);
+            tally_heavy_atom(atom, v, scan, c);
         }
     }
 
