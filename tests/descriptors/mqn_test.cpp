@@ -199,8 +199,7 @@ TEST_F(Mqn, SharedNamesAgreeOnTheDataSets) {
     });
 }
 
-TEST_F(Mqn, AllAtOnceMatchesSingleValuesOnTheDataSets) {
-    for_each_data_set_molecule([](const molecule_t *mol) { expect_all_at_once_matches_single(mol, mqn_names); });
-}
+// descriptors_compute_all against descriptor_compute: pharmacophore_test.cpp,
+// over the pharmacophore and MQN runs together.
 
 }  // namespace

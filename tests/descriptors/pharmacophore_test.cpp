@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -301,8 +302,13 @@ TEST_F(Pharmacophore, EmptyMoleculeAndNullArguments) {
     expect_null_arguments_refused(mol.get(), kept_names);
 }
 
-TEST_F(Pharmacophore, AllAtOnceMatchesSingleValuesOnTheDataSets) {
-    for_each_data_set_molecule([](const molecule_t *mol) { expect_all_at_once_matches_single(mol, kept_names); });
+// The MQN run follows directly, so one all-at-once call checks both families.
+TEST_F(Pharmacophore, AllAtOnceMatchesSingleValuesForThisAndTheMqnFamilyOnTheDataSets) {
+    std::vector<const char *> names(std::begin(kept_names), std::end(kept_names));
+    std::vector<std::string> mqn;
+    for (int k = 1; k <= 42; ++k) mqn.push_back("MQN" + std::to_string(k));
+    for (const std::string &name : mqn) names.push_back(name.c_str());
+    for_each_data_set_molecule([&](const molecule_t *mol) { expect_all_at_once_matches_single(mol, names); });
 }
 
 }  // namespace
