@@ -3,6 +3,7 @@
 // the compute function of a name is generated from its term.
 #include "descriptors/constitutional/mqn.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 
@@ -24,10 +25,15 @@ using ring_term = int64_t (*)(const ring_t &);
 // The family's first count (MQN1) walks only the first line of each atom
 // record; it also starts fetching the atoms' second lines (ring_count,
 // degree, h_count) and the bond and ring records that the later counts read,
-// so that those fetches overlap instead of waiting one after another.
+// so that those fetches overlap instead of waiting one after another.  Past
+// a few hundred records the lines would not stay in cache until read.
+constexpr int32_t PREFETCHED_RECORDS = 256;
+
 void prefetch_for_later_counts(const molecule_t *mol) {
-    for (int32_t b = 0; b < mol->bond_count; ++b) __builtin_prefetch(&mol->bonds[b]);
-    for (int32_t r = 0; r < mol->ring_count; ++r) __builtin_prefetch(&mol->rings[r].size);
+    const int32_t bonds = std::min(mol->bond_count, PREFETCHED_RECORDS);
+    const int32_t rings = std::min(mol->ring_count, PREFETCHED_RECORDS);
+    for (int32_t b = 0; b < bonds; ++b) __builtin_prefetch(&mol->bonds[b]);
+    for (int32_t r = 0; r < rings; ++r) __builtin_prefetch(&mol->rings[r].size);
 }
 
 template <atom_term Term, bool FirstOfFamily = false>
