@@ -36,3 +36,29 @@ inline int count_heavy_neighbors(const molecule_t *mol, const atom_t *atom) {
 // after another whenever the molecule is not in cache.  Molecules of more
 // than SCRATCH_ATOMS atoms are left alone.
 uint32_t touch_molecule_records(const molecule_t *mol);
+
+// Whether the molecule lists any hydrogen atom.  Without one, every atom's
+// heavy degree is its listed degree and its total hydrogens its h_count, so
+// passes over many atoms may skip the neighbour walks (same values).
+inline bool lists_hydrogen_atoms(const molecule_t *mol) {
+    bool any = false;
+    for (int32_t i = 0; i < mol->atom_count; ++i) any |= mol->atoms[i].element == ELEMENT_H;
+    return any;
+}
+
+// A molecule with lists_hydrogen_atoms taken once, for passes that ask many
+// atoms their heavy degree or total hydrogens.
+struct atom_scope {
+    const molecule_t *mol;
+    bool hydrogen_atoms;
+};
+
+inline atom_scope scope_of(const molecule_t *mol) { return {mol, lists_hydrogen_atoms(mol)}; }
+
+inline int heavy_degree(const atom_scope &scope, const atom_t &atom) {
+    return scope.hydrogen_atoms ? count_heavy_neighbors(scope.mol, &atom) : listed_degree(atom);
+}
+
+inline int64_t total_hydrogens(const atom_scope &scope, const atom_t &atom) {
+    return scope.hydrogen_atoms ? total_hydrogens(scope.mol, &atom) : int64_t{atom.h_count};
+}
