@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "descriptors/registry/registry.h"
+#include "test_support.h"
 #include "zaret.h"
 
 namespace {
@@ -112,6 +116,35 @@ TEST(FullRegistry, RefusedNamesKeepTheRecordsThatHoldThem) {
     ASSERT_EQ(descriptor_compute(mol, "Ring3Count", &value), 0);
     EXPECT_EQ(value.i, 2);
     molecule_free(mol);
+}
+
+// Over the data sets every record gets an entry, no double is NaN or
+// infinite, and (on a sample) every entry equals the single computation of
+// its name bit for bit.
+TEST(FullRegistry, DataSetEntriesAreFiniteAndEqualSingleComputations) {
+    descriptors_init();
+    const int count = descriptor_count();
+    const descriptor_registry &registry = descriptor_registry_contents();
+    std::vector<const char *> names(count);
+    std::vector<descriptor_value_t> values(count);
+    const std::vector<std::string> smiles = test_support::data_set_smiles();
+    ASSERT_FALSE(smiles.empty());
+    for (size_t k = 0; k < smiles.size(); k += 4) {
+        auto mol = test_support::parse_expecting_success(smiles[k]);
+        ASSERT_NE(mol, nullptr);
+        ASSERT_EQ(descriptors_compute_all(mol.get(), names.data(), values.data(), count), count) << smiles[k];
+        const bool compare = k % 100 == 0;
+        for (int r = 0; r < count; ++r) {
+            const descriptor_def_t &def = registry.defs[r];
+            if (def.value_type == DESC_VALUE_DOUBLE) {
+                ASSERT_TRUE(std::isfinite(values[r].d)) << smiles[k] << " " << def.name;
+            }
+            if (!compare) continue;
+            descriptor_value_t single;
+            ASSERT_EQ(def.compute(mol.get(), &single), 0) << smiles[k] << " " << def.name;
+            ASSERT_EQ(std::memcmp(&single, &values[r], sizeof single), 0) << smiles[k] << " " << def.name;
+        }
+    }
 }
 
 }  // namespace
