@@ -28,6 +28,7 @@ constexpr int32_t MAX_GRAPH_ATOMS = 512;     // above: trivial values only
 constexpr int32_t EXACT_DISTANCE_ATOMS = 60;  // distances, local clustering, assortativity
 constexpr int32_t EXACT_CENTRALITY_ATOMS = 30;  // betweenness; girth searched to any length
 constexpr int32_t COMPONENT_FLAGS = 64;
+static_assert(EXACT_DISTANCE_ATOMS <= 64, "the distance rounds hold a graph in one word per atom");
 
 enum graph_slot : int {
     SLOT_DENSITY, SLOT_IS_CONNECTED, SLOT_COMPONENTS, SLOT_VERTICES, SLOT_EDGES, SLOT_MEAN_DEGREE,
@@ -252,22 +253,22 @@ int graph_compute_properties(const molecule_t *mol, graph_properties &g) {
 
     // Distances, for a connected graph only.
     if (connected && v_count <= EXACT_DISTANCE_ATOMS) {
+        // All searches at once, a bit per atom: an atom's eccentricity is
+        // the last round that reached a new atom from it.
         int64_t diameter = 0, radius = v_count, eccentricity_sum = 0, distance_sum = 0, pairs = 0;
+        std::array<int32_t, EXACT_DISTANCE_ATOMS> eccentricity{};
+        heavy_round_sets sets;
+        heavy_distance_rounds<1>(graph, v_count, -1, sets, [&](int32_t p, int32_t round, const uint64_t *fresh) {
+            const int64_t reached = heavy_count_bits(fresh[0]);
+            distance_sum += round * reached;
+            pairs += reached;
+            eccentricity[p] = round;
+        });
         for (int32_t source = 0; source < v_count; ++source) {
-            const int32_t reached = heavy_bfs(graph, source, -1, distance.data(), queue.data());
-            int64_t eccentricity = 0;
-            for (int32_t k = 0; k < reached; ++k) {
-                const int32_t d = distance[queue[k]];
-                eccentricity = std::max<int64_t>(eccentricity, d);
-                if (d > 0) {
-                    distance_sum += d;
-                    ++pairs;
-                }
-            }
-            heavy_bfs_reset(distance.data(), queue.data(), reached);
-            diameter = std::max(diameter, eccentricity);
-            if (eccentricity > 0 && eccentricity < radius) radius = eccentricity;
-            eccentricity_sum += eccentricity;
+            const int64_t e = eccentricity[source];
+            diameter = std::max(diameter, e);
+            if (e > 0 && e < radius) radius = e;
+            eccentricity_sum += e;
         }
         g.real[SLOT_DIAMETER] = static_cast<double>(diameter);
         g.real[SLOT_RADIUS] = radius == v_count ? 0.0 : static_cast<double>(radius);
