@@ -74,20 +74,41 @@ int atom_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     while (positions < graph.count && graph.atoms[positions] < window) ++positions;
 
     pair_counts counts{};
-    std::array<int32_t, PAIR_WINDOW> distance, queue;
-    distance.fill(-1);
-    for (int32_t s = 0; s < positions; ++s) {
-        const int x = atom_pair_element_class(mol->atoms[graph.atoms[s]].element);
-        const int32_t reached = heavy_bfs_below(graph, s, LONGEST_PAIR, positions, distance.data(), queue.data());
-        for (int32_t k = 0; k < reached; ++k) {
-            const int32_t t = queue[k];
-            if (t <= s) continue;  // each pair once, from its lower atom
-            const int32_t d = distance[t];
-            const int y = atom_pair_element_class(mol->atoms[graph.atoms[t]].element);
-            ++counts[x][y][d];
-            if (x != y) ++counts[y][x][d];
+    std::array<int8_t, PAIR_WINDOW> element_class;
+    for (int32_t p = 0; p < positions; ++p) {
+        element_class[p] = static_cast<int8_t>(atom_pair_element_class(mol->atoms[graph.atoms[p]].element));
+    }
+    auto count_pair = [&](int32_t s, int32_t t, int32_t d) {
+        const int x = element_class[s], y = element_class[t];
+        ++counts[x][y][d];
+        if (x != y) ++counts[y][x][d];
+    };
+    if (positions <= HEAVY_ROUND_ATOMS) {
+        // All searches at once, a bit per atom.
+        heavy_round_sets sets;
+        auto reached = [&](int32_t s, int32_t d, const uint64_t *fresh) {
+            for (int32_t w = 0; w < (positions + 63) / 64; ++w) {
+                for (uint64_t later = fresh[w] & heavy_positions_after(s, w); later != 0; later &= later - 1) {
+                    count_pair(s, w * 64 + __builtin_ctzll(later), d);
+                }
+            }
+        };
+        if (positions <= 64) {
+            heavy_distance_rounds<1>(graph, positions, LONGEST_PAIR, sets, reached);
+        } else {
+            heavy_distance_rounds<2>(graph, positions, LONGEST_PAIR, sets, reached);
         }
-        heavy_bfs_reset(distance.data(), queue.data(), reached);
+    } else {
+        std::array<int32_t, PAIR_WINDOW> distance, queue;
+        distance.fill(-1);
+        for (int32_t s = 0; s < positions; ++s) {
+            const int32_t reached = heavy_bfs_below(graph, s, LONGEST_PAIR, positions, distance.data(), queue.data());
+            for (int32_t k = 0; k < reached; ++k) {
+                const int32_t t = queue[k];
+                if (t > s) count_pair(s, t, distance[t]);  // each pair once, from its lower atom
+            }
+            heavy_bfs_reset(distance.data(), queue.data(), reached);
+        }
     }
 
     int slot = 0;
