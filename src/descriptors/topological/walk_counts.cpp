@@ -107,19 +107,48 @@ int walk_compute_all(const molecule_t *mol, double *values) {
         mwc[k] = sum;
     }
     // SRW k = trace of A^k = sum over start atoms s of <A^a e_s, A^b e_s>
-    // with a + b = k (A is symmetric): three products per start atom.
+    // with a + b = k and a, b <= 3 (A is symmetric).  The walks from s are
+    // spread along the neighbour lists from the atoms they reach, so only
+    // the atoms within three bonds of s are touched.
     std::array<int64_t, LONGEST_SELF_RETURNING_WALK + 1> srw{};
-    std::array<std::array<int64_t, MAX_WALK_ATOMS>, 4> from_start;
+    std::array<int64_t, MAX_WALK_ATOMS> two_step{}, three_step{};  // walks of 2 and 3 bonds from s; 0 between starts
+    std::array<int32_t, MAX_WALK_ATOMS> two_reached, three_reached;
     for (int32_t s = 0; s < n; ++s) {
-        for (int32_t i = 0; i < n; ++i) from_start[0][i] = 0;
-        from_start[0][s] = 1;
-        for (int k = 1; k <= 3; ++k) multiply(from_start[k - 1].data(), from_start[k].data());
-        for (int k = 2; k <= LONGEST_SELF_RETURNING_WALK; ++k) {
-            const int a = k / 2, b = k - a;
-            int64_t closed = 0;
-            for (int32_t i = 0; i < n; ++i) closed += from_start[a][i] * from_start[b][i];
-            srw[k] += closed;
+        int32_t two_count = 0, three_count = 0;
+        for (int32_t e = start[s]; e < start[s + 1]; ++e) {
+            const int32_t j = neighbour[e];
+            for (int32_t f = start[j]; f < start[j + 1]; ++f) {
+                const int32_t i = neighbour[f];
+                if (two_step[i]++ == 0) two_reached[two_count++] = i;
+            }
         }
+        int64_t closed3 = 0, closed4 = 0, closed5 = 0, closed6 = 0;
+        for (int32_t e = start[s]; e < start[s + 1]; ++e) closed3 += two_step[neighbour[e]];
+        for (int32_t k = 0; k < two_count; ++k) {
+            const int32_t i = two_reached[k];
+            const int64_t walks_to_i = two_step[i];
+            closed4 += walks_to_i * walks_to_i;
+            for (int32_t f = start[i]; f < start[i + 1]; ++f) {
+                const int32_t t = neighbour[f];
+                if (three_step[t] == 0) three_reached[three_count++] = t;
+                three_step[t] += walks_to_i;
+            }
+        }
+        for (int32_t k = 0; k < two_count; ++k) {
+            const int32_t i = two_reached[k];
+            closed5 += two_step[i] * three_step[i];
+            two_step[i] = 0;
+        }
+        for (int32_t k = 0; k < three_count; ++k) {
+            const int32_t t = three_reached[k];
+            closed6 += three_step[t] * three_step[t];
+            three_step[t] = 0;
+        }
+        srw[2] += start[s + 1] - start[s];  // the entries of row s, each 0 or 1
+        srw[3] += closed3;
+        srw[4] += closed4;
+        srw[5] += closed5;
+        srw[6] += closed6;
     }
     // Simple paths: a depth-first search to LONGEST_PATH bonds from every
     // start finds each path once from each end.
