@@ -9,7 +9,6 @@
 // all lengths at once: the same values as dense matrix powers and one
 // search per length.
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
@@ -154,41 +153,40 @@ int walk_compute_all(const molecule_t *mol, double *values) {
     // start finds each path once from each end.
     std::array<int64_t, LONGEST_PATH + 1> path_ends{};
     if (n <= MAX_PATH_ATOMS) {
-        std::bitset<MAX_PATH_ATOMS> visited;
         std::array<uint64_t, MAX_PATH_ATOMS> bonded_mask{};  // the adjacency rows, n <= 64 bits wide
         for (int32_t i = 0; i < n; ++i) {
             for (int32_t e = start[i]; e < start[i + 1]; ++e) bonded_mask[i] |= uint64_t{1} << neighbour[e];
         }
-        std::array<int32_t, LONGEST_PATH + 1> stack_atom, stack_edge;
+        // Each level keeps the neighbours of its atom still to be stepped
+        // onto (those off the path when the level was entered).
+        std::array<int32_t, LONGEST_PATH> stack_atom;
+        std::array<uint64_t, LONGEST_PATH> stack_ahead;
         for (int32_t s = 0; s < n; ++s) {
-            visited.reset();
-            visited.set(static_cast<size_t>(s));
+            uint64_t visited = uint64_t{1} << s;
             int depth = 0;
             stack_atom[0] = s;
-            stack_edge[0] = start[s];
+            stack_ahead[0] = bonded_mask[s] & ~visited;
             while (depth >= 0) {
-                const int32_t atom = stack_atom[depth];
-                if (depth == LONGEST_PATH - 1) {
-                    // The last bond: each unvisited neighbour ends one path,
-                    // counted without stepping onto it (on dense graphs this
-                    // level holds nearly all the work).
-                    path_ends[LONGEST_PATH] += std::popcount(bonded_mask[atom] & ~visited.to_ullong());
-                    visited.reset(static_cast<size_t>(atom));
+                if (stack_ahead[depth] == 0) {
+                    visited &= ~(uint64_t{1} << stack_atom[depth]);
                     --depth;
                     continue;
                 }
-                if (stack_edge[depth] == start[atom + 1]) {
-                    visited.reset(static_cast<size_t>(atom));
-                    --depth;
+                const int32_t j = __builtin_ctzll(stack_ahead[depth]);
+                stack_ahead[depth] &= stack_ahead[depth] - 1;
+                ++path_ends[depth + 1];
+                const uint64_t path = visited | uint64_t{1} << j;
+                if (depth + 1 == LONGEST_PATH - 1) {
+                    // The last bond: each neighbour off the path ends one
+                    // path, counted without stepping onto it (on dense
+                    // graphs this level holds nearly all the work).
+                    path_ends[LONGEST_PATH] += heavy_count_bits(bonded_mask[j] & ~path);
                     continue;
                 }
-                const int32_t j = neighbour[stack_edge[depth]++];
-                if (visited.test(static_cast<size_t>(j))) continue;
-                visited.set(static_cast<size_t>(j));
+                visited = path;
                 ++depth;
-                ++path_ends[depth];
                 stack_atom[depth] = j;
-                stack_edge[depth] = start[j];
+                stack_ahead[depth] = bonded_mask[j] & ~path;
             }
         }
     }
