@@ -186,8 +186,8 @@ int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
             for (int32_t d = 1; d <= LONGEST_PAIR; ++d) {
                 const int32_t pairs = tally[(d - 1) * square + ga * groups + gb];
                 if (pairs == 0) continue;
-                for (int kind = 0; kind < KIND_COUNT; ++kind) {
-                    if (kinds_of_pair >> kind & 1) counts[kind][d] += pairs;
+                for (uint32_t left = kinds_of_pair; left != 0; left &= left - 1) {
+                    counts[__builtin_ctz(left)][d] += pairs;
                 }
             }
         }

@@ -4,7 +4,7 @@
 // give 0 everywhere; paths are counted only up to 64 heavy atoms.
 //
 // Every count is an integer below 2^53, so walks are counted exactly in
-// 64-bit integers by repeated products of the adjacency with a vector, and
+// 64-bit integers from products of the adjacency with vectors, and
 // simple paths by one bounded depth-first search per start atom that counts
 // all lengths at once: the same values as dense matrix powers and one
 // search per length.
@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 
 #include "core/elements.h"
 #include "core/heap_array.h"
@@ -93,16 +92,17 @@ int walk_compute_all(const molecule_t *mol, double *values) {
             out[i] = w;
         }
     };
-    // MWC k = 1^T A^k 1: walks of k bonds ending at each atom.
+    // MWC k = 1^T A^k 1 = <A^a 1, A^b 1> with a + b = k, a = k / 2 (A is
+    // symmetric): the walks of 1 to 5 bonds ending at each atom serve all ten.
+    constexpr int HALF_WALK = LONGEST_WALK / 2;
+    std::array<std::array<int64_t, MAX_WALK_ATOMS>, HALF_WALK + 1> walks_to;
+    for (int32_t i = 0; i < n; ++i) walks_to[0][i] = 1;
+    for (int k = 1; k <= HALF_WALK; ++k) multiply(walks_to[k - 1].data(), walks_to[k].data());
     std::array<int64_t, LONGEST_WALK + 1> mwc{};
-    std::array<int64_t, MAX_WALK_ATOMS> first, second;
-    int64_t *walks = first.data(), *next = second.data();
-    for (int32_t i = 0; i < n; ++i) walks[i] = 1;
     for (int k = 1; k <= LONGEST_WALK; ++k) {
-        multiply(walks, next);
-        std::swap(walks, next);
+        const int a = k / 2, b = k - a;
         int64_t sum = 0;
-        for (int32_t i = 0; i < n; ++i) sum += walks[i];
+        for (int32_t i = 0; i < n; ++i) sum += walks_to[a][i] * walks_to[b][i];
         mwc[k] = sum;
     }
     // SRW k = trace of A^k = sum over start atoms s of <A^a e_s, A^b e_s>
