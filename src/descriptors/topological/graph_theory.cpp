@@ -127,7 +127,10 @@ void betweenness_of(const heavy_graph &graph, double *betweenness) {
             if (paths[w] > 0.0) {
                 for (int32_t q = 0; q < pred_count[w]; ++q) {
                     const int32_t p = preds[w][q];
-                    dependency[p] += (paths[p] / paths[w]) * (1.0 + dependency[w]);
+                    // A predecessor on every shortest path to w has the ratio
+                    // 1 exactly, as x / x is; most pairs are of that kind.
+                    const double share = paths[p] == paths[w] ? 1.0 : paths[p] / paths[w];
+                    dependency[p] += share * (1.0 + dependency[w]);
                 }
             }
             if (w != source) betweenness[w] += dependency[w];
