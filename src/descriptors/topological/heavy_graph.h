@@ -27,6 +27,9 @@ struct heavy_graph {
     // order, as the heavy positions of atom_a and atom_b.
     int32_t heavy_bond_count = 0;
     heap_array<int32_t> bond_ends;      // 2 entries per heavy bond
+    // Entries each array above has room for: a rebuild for another molecule
+    // of about the same size keeps them (contents past the counts are stale).
+    size_t capacity[6] = {};
 };
 
 // Builds the graph of `mol` (not null); false when memory cannot be had.
@@ -40,7 +43,9 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph);
 const heavy_graph *shared_heavy_graph(const molecule_t *mol);
 
 // Heavy position of atom index `atom`, or -1 when it is not a heavy atom.
-int32_t heavy_position(const heavy_graph &graph, int32_t atom);
+inline int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
+    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
+}
 
 inline int32_t heavy_degree(const heavy_graph &graph, int32_t position) {
     return graph.start[position + 1] - graph.start[position];
