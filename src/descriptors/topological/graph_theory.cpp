@@ -161,8 +161,22 @@ int64_t bonded_neighbour_pairs(const heavy_graph &graph, int32_t p) {
 // root; 0 when none is met or the shortest is longer than `limit`.
 int64_t girth_of(const heavy_graph &graph, int32_t limit, int32_t *distance, int32_t *queue, int32_t *parent) {
     if (limit < 3) return 0;
+    // An atom with at most one listed neighbour u (not itself), listed by
+    // nothing but u, is not searched from: its search is u's one bond
+    // further (same order, same parents), so each cycle it meets is 2 longer.
+    std::array<int32_t, MAX_GRAPH_ATOMS> listed_by;
+    std::fill_n(listed_by.begin(), graph.count, 0);
+    for (int32_t e = 0; e < graph.start[graph.count]; ++e) ++listed_by[graph.neighbors[e]];
+    auto leaf = [&](int32_t p) {
+        const int32_t degree = heavy_degree(graph, p);
+        if (degree == 0) return true;
+        if (degree != 1 || listed_by[p] > 1) return false;
+        const int32_t u = graph.neighbors[graph.start[p]];
+        return u != p && (listed_by[p] == 0 || listed_as_neighbour(graph, u, p));
+    };
     int64_t best = INT64_MAX;
     for (int32_t root = 0; root < graph.count; ++root) {
+        if (leaf(root)) continue;
         int32_t head = 0, tail = 0;
         distance[root] = 0;
         parent[root] = -1;
