@@ -176,11 +176,16 @@ int walk_compute_all(const molecule_t *mol, double *values) {
                 stack_ahead[depth] &= stack_ahead[depth] - 1;
                 ++path_ends[depth + 1];
                 const uint64_t path = visited | uint64_t{1} << j;
-                if (depth + 1 == LONGEST_PATH - 1) {
-                    // The last bond: each neighbour off the path ends one
-                    // path, counted without stepping onto it (on dense
-                    // graphs this level holds nearly all the work).
-                    path_ends[LONGEST_PATH] += heavy_count_bits(bonded_mask[j] & ~path);
+                if (depth + 1 == LONGEST_PATH - 2) {
+                    // The last two bonds without stepping onto their atoms:
+                    // each neighbour k off the path ends one path, and each
+                    // neighbour of k off the path one longer (on dense graphs
+                    // these levels hold nearly all the work).
+                    for (uint64_t ahead = bonded_mask[j] & ~path; ahead != 0; ahead &= ahead - 1) {
+                        const int32_t k = __builtin_ctzll(ahead);
+                        ++path_ends[LONGEST_PATH - 1];
+                        path_ends[LONGEST_PATH] += heavy_count_bits(bonded_mask[k] & ~(path | uint64_t{1} << k));
+                    }
                     continue;
                 }
                 visited = path;
