@@ -83,33 +83,7 @@ int atom_pair_values(const molecule_t *mol, descriptor_value_t *values) {
         ++counts[x][y][d];
         if (x != y) ++counts[y][x][d];
     };
-    if (positions <= HEAVY_ROUND_ATOMS) {
-        // All searches at once, a bit per atom.
-        heavy_round_sets sets;
-        auto reached = [&](int32_t s, int32_t d, const uint64_t *fresh) {
-            for (int32_t w = 0; w < (positions + 63) / 64; ++w) {
-                for (uint64_t later = fresh[w] & heavy_positions_after(s, w); later != 0; later &= later - 1) {
-                    count_pair(s, w * 64 + __builtin_ctzll(later), d);
-                }
-            }
-        };
-        if (positions <= 64) {
-            heavy_distance_rounds<1>(graph, positions, LONGEST_PAIR, sets, reached);
-        } else {
-            heavy_distance_rounds<2>(graph, positions, LONGEST_PAIR, sets, reached);
-        }
-    } else {
-        std::array<int32_t, PAIR_WINDOW> distance, queue;
-        distance.fill(-1);
-        for (int32_t s = 0; s < positions; ++s) {
-            const int32_t reached = heavy_bfs_below(graph, s, LONGEST_PAIR, positions, distance.data(), queue.data());
-            for (int32_t k = 0; k < reached; ++k) {
-                const int32_t t = queue[k];
-                if (t > s) count_pair(s, t, distance[t]);  // each pair once, from its lower atom
-            }
-            heavy_bfs_reset(distance.data(), queue.data(), reached);
-        }
-    }
+    if (!heavy_pairs_within(graph, positions, LONGEST_PAIR, count_pair)) return ZARET_ERROR_MEMORY;
 
     int slot = 0;
     for (const pair_group &g : groups) {

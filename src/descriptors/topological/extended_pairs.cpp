@@ -151,33 +151,7 @@ int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     const int32_t square = groups * groups;
     std::fill_n(tally.begin(), LONGEST_PAIR * square, 0);
     auto count_pair = [&](int32_t s, int32_t t, int32_t d) { ++tally[(d - 1) * square + group[s] * groups + group[t]]; };
-    if (n <= HEAVY_ROUND_ATOMS) {
-        heavy_round_sets sets;
-        auto reached = [&](int32_t s, int32_t d, const uint64_t *fresh) {
-            for (int32_t w = 0; w < (n + 63) / 64; ++w) {
-                for (uint64_t later = fresh[w] & heavy_positions_after(s, w); later != 0; later &= later - 1) {
-                    count_pair(s, w * 64 + __builtin_ctzll(later), d);
-                }
-            }
-        };
-        if (n <= 64) {
-            heavy_distance_rounds<1>(graph, n, LONGEST_PAIR, sets, reached);
-        } else {
-            heavy_distance_rounds<2>(graph, n, LONGEST_PAIR, sets, reached);
-        }
-    } else {
-        working_array<int32_t> distance, queue;
-        if (!distance.acquire(nullptr, 0, size) || !queue.acquire(nullptr, 0, size)) return ZARET_ERROR_MEMORY;
-        for (int32_t p = 0; p < n; ++p) distance[p] = -1;
-        for (int32_t s = 0; s < n; ++s) {
-            const int32_t reached = heavy_bfs(graph, s, LONGEST_PAIR, distance.data, queue.data);
-            for (int32_t k = 0; k < reached; ++k) {
-                const int32_t t = queue[k];
-                if (t > s) count_pair(s, t, distance[t]);  // each pair once, from its lower atom
-            }
-            heavy_bfs_reset(distance.data, queue.data, reached);
-        }
-    }
+    if (!heavy_pairs_within(graph, n, LONGEST_PAIR, count_pair)) return ZARET_ERROR_MEMORY;
 
     std::array<std::array<int64_t, LONGEST_PAIR + 1>, KIND_COUNT> counts{};
     for (int32_t ga = 0; ga < groups; ++ga) {

@@ -143,3 +143,41 @@ inline uint64_t heavy_positions_after(int32_t v, int32_t word) {
     if (word != own_word) return word > own_word ? ~uint64_t{0} : 0;
     return ~((uint64_t{2} << (v % 64)) - 1);
 }
+
+// Calls pair(s, t, d) for every two positions s < t below `limit` that lie
+// within `max_depth` (>= 1) bonds of each other through positions below
+// `limit`, d being their distance: all searches at once with a bit per
+// atom up to HEAVY_ROUND_ATOMS, one breadth-first search per position
+// above.  False when memory cannot be had (no call is made then).
+template <class Pair>
+bool heavy_pairs_within(const heavy_graph &graph, int32_t limit, int32_t max_depth, Pair &&pair) {
+    if (limit <= HEAVY_ROUND_ATOMS) {
+        heavy_round_sets sets;
+        const int32_t words = (limit + 63) / 64;
+        auto reached = [&](int32_t s, int32_t d, const uint64_t *fresh) {
+            for (int32_t w = 0; w < words; ++w) {
+                for (uint64_t later = fresh[w] & heavy_positions_after(s, w); later != 0; later &= later - 1) {
+                    pair(s, w * 64 + __builtin_ctzll(later), d);
+                }
+            }
+        };
+        if (words <= 1) {
+            heavy_distance_rounds<1>(graph, limit, max_depth, sets, reached);
+        } else {
+            heavy_distance_rounds<2>(graph, limit, max_depth, sets, reached);
+        }
+        return true;
+    }
+    heap_array<int32_t> distance, queue;
+    if (!distance.allocate(static_cast<size_t>(limit)) || !queue.allocate(static_cast<size_t>(limit))) return false;
+    for (int32_t p = 0; p < limit; ++p) distance[p] = -1;
+    for (int32_t s = 0; s < limit; ++s) {
+        const int32_t reached = heavy_bfs_below(graph, s, max_depth, limit, distance.data(), queue.data());
+        for (int32_t k = 0; k < reached; ++k) {
+            const int32_t t = queue[k];
+            if (t > s) pair(s, t, distance[t]);
+        }
+        heavy_bfs_reset(distance.data(), queue.data(), reached);
+    }
+    return true;
+}
