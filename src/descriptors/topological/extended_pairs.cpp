@@ -145,24 +145,27 @@ int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
         group[p] = static_cast<uint8_t>(group_of_combination[combination]);
     }
 
-    // tally[(d - 1) * groups^2 + ga * groups + gb]: pairs at distance d, from
-    // the lower atom's group ga to the higher one's gb (below 2^31: n < 10,000).
+    // tally[(ga * groups + gb) * LONGEST_PAIR + d - 1]: pairs at distance d,
+    // from the lower atom's group ga to the higher one's gb (below 2^31: n < 10,000).
     std::array<int32_t, LONGEST_PAIR * COMBINATIONS * COMBINATIONS> tally;
-    const int32_t square = groups * groups;
-    std::fill_n(tally.begin(), LONGEST_PAIR * square, 0);
-    auto count_pair = [&](int32_t s, int32_t t, int32_t d) { ++tally[(d - 1) * square + group[s] * groups + group[t]]; };
+    std::fill_n(tally.begin(), LONGEST_PAIR * groups * groups, 0);
+    auto count_pair = [&](int32_t s, int32_t t, int32_t d) {
+        ++tally[(group[s] * groups + group[t]) * LONGEST_PAIR + d - 1];
+    };
     if (!heavy_pairs_within(graph, n, LONGEST_PAIR, count_pair)) return ZARET_ERROR_MEMORY;
 
+    // Every kind is symmetric in its two atoms, so the two orders of a pair
+    // of groups count together.
     std::array<std::array<int64_t, LONGEST_PAIR + 1>, KIND_COUNT> counts{};
     for (int32_t ga = 0; ga < groups; ++ga) {
-        for (int32_t gb = 0; gb < groups; ++gb) {
-            const uint32_t kinds_of_pair = pair_kinds(group_classes[ga], group_classes[gb]);
-            for (int32_t d = 1; d <= LONGEST_PAIR; ++d) {
-                const int32_t pairs = tally[(d - 1) * square + ga * groups + gb];
-                if (pairs == 0) continue;
-                for (uint32_t left = kinds_of_pair; left != 0; left &= left - 1) {
-                    counts[__builtin_ctz(left)][d] += pairs;
-                }
+        for (int32_t gb = ga; gb < groups; ++gb) {
+            const int32_t *forward = &tally[(ga * groups + gb) * LONGEST_PAIR];
+            const int32_t *backward = &tally[(gb * groups + ga) * LONGEST_PAIR];
+            std::array<int64_t, LONGEST_PAIR> pairs;
+            for (int32_t d = 0; d < LONGEST_PAIR; ++d) pairs[d] = forward[d] + (ga != gb ? int64_t{backward[d]} : 0);
+            for (uint32_t left = pair_kinds(group_classes[ga], group_classes[gb]); left != 0; left &= left - 1) {
+                std::array<int64_t, LONGEST_PAIR + 1> &kind_counts = counts[__builtin_ctz(left)];
+                for (int32_t d = 0; d < LONGEST_PAIR; ++d) kind_counts[d + 1] += pairs[d];
             }
         }
     }
