@@ -74,21 +74,16 @@ int atom_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     while (positions < graph.count && graph.atoms[positions] < window) ++positions;
 
     pair_counts counts{};
-    std::array<int32_t, PAIR_WINDOW> distance, queue;
-    distance.fill(-1);
-    for (int32_t s = 0; s < positions; ++s) {
-        const int x = atom_pair_element_class(mol->atoms[graph.atoms[s]].element);
-        const int32_t reached = heavy_bfs_below(graph, s, LONGEST_PAIR, positions, distance.data(), queue.data());
-        for (int32_t k = 0; k < reached; ++k) {
-            const int32_t t = queue[k];
-            if (t <= s) continue;  // each pair once, from its lower atom
-            const int32_t d = distance[t];
-            const int y = atom_pair_element_class(mol->atoms[graph.atoms[t]].element);
-            ++counts[x][y][d];
-            if (x != y) ++counts[y][x][d];
-        }
-        heavy_bfs_reset(distance.data(), queue.data(), reached);
+    std::array<int8_t, PAIR_WINDOW> element_class;
+    for (int32_t p = 0; p < positions; ++p) {
+        element_class[p] = static_cast<int8_t>(atom_pair_element_class(mol->atoms[graph.atoms[p]].element));
     }
+    auto count_pair = [&](int32_t s, int32_t t, int32_t d) {
+        const int x = element_class[s], y = element_class[t];
+        ++counts[x][y][d];
+        if (x != y) ++counts[y][x][d];
+    };
+    if (!heavy_pairs_within(graph, positions, LONGEST_PAIR, count_pair)) return ZARET_ERROR_MEMORY;
 
     int slot = 0;
     for (const pair_group &g : groups) {

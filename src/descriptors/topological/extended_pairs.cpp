@@ -3,10 +3,12 @@
 // ring or chain) and their topological distance.  One computation fills all
 // 56 counts, kept per thread for the molecule.
 //
-// Every name reads distances of at most 7 bonds, so one breadth-first
-// search per heavy atom to depth 7 finds every pair that counts (each pair
-// taken once, from its lower heavy index).  With 10,000 heavy atoms or more
+// Every name reads distances of at most 7 bonds, so searches to depth 7
+// from every heavy atom find every pair that counts (each pair taken once,
+// from its lower heavy index): all at once with a bit per atom on graphs of
+// up to 128 heavy atoms, one breadth-first search per atom above.  With 10,000 heavy atoms or more
 // all values are 0: all-pairs distances cost quadratic time and more.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +78,39 @@ struct atom_classes {
     bool core() const { return !terminal && !branch; }
 };
 
+// The kinds (bit k for pair_kind k) that a pair of atoms of classes a and b counts in.
+uint32_t pair_kinds(const atom_classes &a, const atom_classes &b) {
+    uint32_t kinds = 0;
+    auto add = [&kinds](bool holds, pair_kind kind) {
+        if (holds) kinds |= uint32_t{1} << kind;
+    };
+    add(a.aromatic && b.aromatic, AROM_AROM);
+    add(a.aromatic != b.aromatic, AROM_ALIP);
+    add(a.terminal && b.terminal, TERM_TERM);
+    add((a.terminal && b.branch) || (a.branch && b.terminal), TERM_BRANCH);
+    add(a.branch && b.branch, BRANCH_BRANCH);
+    add((a.branch && b.core()) || (a.core() && b.branch), BRANCH_CORE);
+    add(a.positive && b.positive, POS_POS);
+    add(a.negative && b.negative, NEG_NEG);
+    add((a.positive && b.negative) || (a.negative && b.positive), POS_NEG);
+    add(a.ring && b.ring, RING_RING);
+    add(a.ring != b.ring, RING_CHAIN);
+    add(!a.ring && !b.ring, CHAIN_CHAIN);
+    return kinds;
+}
+
+// Atoms fall into at most 36 class combinations (aromatic, ring, terminal /
+// branch / core, positive / negative / neither); pairs are tallied by the
+// combinations of their two atoms and distance, and spread over the kinds
+// at the end.
+constexpr int COMBINATIONS = 36;
+
+int combination_of(const atom_classes &c) {
+    const int shape = c.terminal ? 0 : c.branch ? 1 : 2;
+    const int charge = c.positive ? 1 : c.negative ? 2 : 0;
+    return (c.aromatic ? 1 : 0) + (c.ring ? 2 : 0) + 4 * shape + 12 * charge;
+}
+
 int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
     for (int k = 0; k < EXTENDED_PAIR_SLOTS; ++k) values[k].d = 0.0;
     const heavy_graph *shared = shared_heavy_graph(mol);
@@ -86,50 +121,53 @@ int extended_pair_values(const molecule_t *mol, descriptor_value_t *values) {
 
     atom_ring_index index;
     if (mol->ring_count > 0) build_atom_ring_index(mol, index);  // else the ring test scans the rings
-    std::array<atom_classes, 256> small_classes;
-    std::array<int32_t, 256> small_distance, small_queue;
-    working_array<atom_classes> classes;
-    working_array<int32_t> distance, queue;
+    std::array<uint8_t, 256> small_group;
+    working_array<uint8_t> group;  // the molecule's own number of each atom's combination
     const auto size = static_cast<size_t>(n);
-    if (!classes.acquire(small_classes.data(), small_classes.size(), size) ||
-        !distance.acquire(small_distance.data(), small_distance.size(), size) ||
-        !queue.acquire(small_queue.data(), small_queue.size(), size)) {
-        return ZARET_ERROR_MEMORY;
-    }
+    if (!group.acquire(small_group.data(), small_group.size(), size)) return ZARET_ERROR_MEMORY;
+    std::array<int8_t, COMBINATIONS> group_of_combination;
+    group_of_combination.fill(-1);
+    std::array<atom_classes, COMBINATIONS> group_classes;
+    int32_t groups = 0;
     for (int32_t p = 0; p < n; ++p) {
         const int32_t atom = graph.atoms[p];
         const atom_t &record = mol->atoms[atom];
         const int32_t degree = heavy_degree(graph, p);
         const int32_t first_ring = first_ring_holding_atom(mol, index, atom);
         const double q = pair_charge(record);
-        classes[p] = {record.aromatic != 0, first_ring >= 0 && first_ring < RING_LIMIT, degree == 1, degree >= 3,
-                      q > 0.05, q < -0.05};
-        distance[p] = -1;
+        const atom_classes c{record.aromatic != 0, first_ring >= 0 && first_ring < RING_LIMIT, degree == 1,
+                             degree >= 3, q > 0.05, q < -0.05};
+        const int combination = combination_of(c);
+        if (group_of_combination[combination] < 0) {
+            group_of_combination[combination] = static_cast<int8_t>(groups);
+            group_classes[groups++] = c;
+        }
+        group[p] = static_cast<uint8_t>(group_of_combination[combination]);
     }
 
+    // tally[(ga * groups + gb) * LONGEST_PAIR + d - 1]: pairs at distance d,
+    // from the lower atom's group ga to the higher one's gb (below 2^31: n < 10,000).
+    std::array<int32_t, LONGEST_PAIR * COMBINATIONS * COMBINATIONS> tally;
+    std::fill_n(tally.begin(), LONGEST_PAIR * groups * groups, 0);
+    auto count_pair = [&](int32_t s, int32_t t, int32_t d) {
+        ++tally[(group[s] * groups + group[t]) * LONGEST_PAIR + d - 1];
+    };
+    if (!heavy_pairs_within(graph, n, LONGEST_PAIR, count_pair)) return ZARET_ERROR_MEMORY;
+
+    // Every kind is symmetric in its two atoms, so the two orders of a pair
+    // of groups count together.
     std::array<std::array<int64_t, LONGEST_PAIR + 1>, KIND_COUNT> counts{};
-    for (int32_t s = 0; s < n; ++s) {
-        const atom_classes &a = classes[s];
-        const int32_t reached = heavy_bfs(graph, s, LONGEST_PAIR, distance.data, queue.data);
-        for (int32_t k = 0; k < reached; ++k) {
-            const int32_t t = queue[k];
-            if (t <= s) continue;
-            const int32_t d = distance[t];
-            const atom_classes &b = classes[t];
-            if (a.aromatic && b.aromatic) ++counts[AROM_AROM][d];
-            if (a.aromatic != b.aromatic) ++counts[AROM_ALIP][d];
-            if (a.terminal && b.terminal) ++counts[TERM_TERM][d];
-            if ((a.terminal && b.branch) || (a.branch && b.terminal)) ++counts[TERM_BRANCH][d];
-            if (a.branch && b.branch) ++counts[BRANCH_BRANCH][d];
-            if ((a.branch && b.core()) || (a.core() && b.branch)) ++counts[BRANCH_CORE][d];
-            if (a.positive && b.positive) ++counts[POS_POS][d];
-            if (a.negative && b.negative) ++counts[NEG_NEG][d];
-            if ((a.positive && b.negative) || (a.negative && b.positive)) ++counts[POS_NEG][d];
-            if (a.ring && b.ring) ++counts[RING_RING][d];
-            if (a.ring != b.ring) ++counts[RING_CHAIN][d];
-            if (!a.ring && !b.ring) ++counts[CHAIN_CHAIN][d];
+    for (int32_t ga = 0; ga < groups; ++ga) {
+        for (int32_t gb = ga; gb < groups; ++gb) {
+            const int32_t *forward = &tally[(ga * groups + gb) * LONGEST_PAIR];
+            const int32_t *backward = &tally[(gb * groups + ga) * LONGEST_PAIR];
+            std::array<int64_t, LONGEST_PAIR> pairs;
+            for (int32_t d = 0; d < LONGEST_PAIR; ++d) pairs[d] = forward[d] + (ga != gb ? int64_t{backward[d]} : 0);
+            for (uint32_t left = pair_kinds(group_classes[ga], group_classes[gb]); left != 0; left &= left - 1) {
+                std::array<int64_t, LONGEST_PAIR + 1> &kind_counts = counts[__builtin_ctz(left)];
+                for (int32_t d = 0; d < LONGEST_PAIR; ++d) kind_counts[d + 1] += pairs[d];
+            }
         }
-        heavy_bfs_reset(distance.data, queue.data, reached);
     }
     int slot = 0;
     for (int kind = 0; kind < KIND_COUNT; ++kind) {

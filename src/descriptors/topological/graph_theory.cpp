@@ -28,6 +28,7 @@ constexpr int32_t MAX_GRAPH_ATOMS = 512;     // above: trivial values only
 constexpr int32_t EXACT_DISTANCE_ATOMS = 60;  // distances, local clustering, assortativity
 constexpr int32_t EXACT_CENTRALITY_ATOMS = 30;  // betweenness; girth searched to any length
 constexpr int32_t COMPONENT_FLAGS = 64;
+static_assert(EXACT_DISTANCE_ATOMS <= 64, "the distance rounds hold a graph in one word per atom");
 
 enum graph_slot : int {
     SLOT_DENSITY, SLOT_IS_CONNECTED, SLOT_COMPONENTS, SLOT_VERTICES, SLOT_EDGES, SLOT_MEAN_DEGREE,
@@ -126,7 +127,10 @@ void betweenness_of(const heavy_graph &graph, double *betweenness) {
             if (paths[w] > 0.0) {
                 for (int32_t q = 0; q < pred_count[w]; ++q) {
                     const int32_t p = preds[w][q];
-                    dependency[p] += (paths[p] / paths[w]) * (1.0 + dependency[w]);
+                    // A predecessor on every shortest path to w has the ratio
+                    // 1 exactly, as x / x is; most pairs are of that kind.
+                    const double share = paths[p] == paths[w] ? 1.0 : paths[p] / paths[w];
+                    dependency[p] += share * (1.0 + dependency[w]);
                 }
             }
             if (w != source) betweenness[w] += dependency[w];
@@ -157,8 +161,22 @@ int64_t bonded_neighbour_pairs(const heavy_graph &graph, int32_t p) {
 // root; 0 when none is met or the shortest is longer than `limit`.
 int64_t girth_of(const heavy_graph &graph, int32_t limit, int32_t *distance, int32_t *queue, int32_t *parent) {
     if (limit < 3) return 0;
+    // An atom with at most one listed neighbour u (not itself), listed by
+    // nothing but u, is not searched from: its search is u's one bond
+    // further (same order, same parents), so each cycle it meets is 2 longer.
+    std::array<int32_t, MAX_GRAPH_ATOMS> listed_by;
+    std::fill_n(listed_by.begin(), graph.count, 0);
+    for (int32_t e = 0; e < graph.start[graph.count]; ++e) ++listed_by[graph.neighbors[e]];
+    auto leaf = [&](int32_t p) {
+        const int32_t degree = heavy_degree(graph, p);
+        if (degree == 0) return true;
+        if (degree != 1 || listed_by[p] > 1) return false;
+        const int32_t u = graph.neighbors[graph.start[p]];
+        return u != p && (listed_by[p] == 0 || listed_as_neighbour(graph, u, p));
+    };
     int64_t best = INT64_MAX;
     for (int32_t root = 0; root < graph.count; ++root) {
+        if (leaf(root)) continue;
         int32_t head = 0, tail = 0;
         distance[root] = 0;
         parent[root] = -1;
@@ -252,22 +270,22 @@ int graph_compute_properties(const molecule_t *mol, graph_properties &g) {
 
     // Distances, for a connected graph only.
     if (connected && v_count <= EXACT_DISTANCE_ATOMS) {
+        // All searches at once, a bit per atom: an atom's eccentricity is
+        // the last round that reached a new atom from it.
         int64_t diameter = 0, radius = v_count, eccentricity_sum = 0, distance_sum = 0, pairs = 0;
+        std::array<int32_t, EXACT_DISTANCE_ATOMS> eccentricity{};
+        heavy_round_sets sets;
+        heavy_distance_rounds<1>(graph, v_count, -1, sets, [&](int32_t p, int32_t round, const uint64_t *fresh) {
+            const int64_t reached = heavy_count_bits(fresh[0]);
+            distance_sum += round * reached;
+            pairs += reached;
+            eccentricity[p] = round;
+        });
         for (int32_t source = 0; source < v_count; ++source) {
-            const int32_t reached = heavy_bfs(graph, source, -1, distance.data(), queue.data());
-            int64_t eccentricity = 0;
-            for (int32_t k = 0; k < reached; ++k) {
-                const int32_t d = distance[queue[k]];
-                eccentricity = std::max<int64_t>(eccentricity, d);
-                if (d > 0) {
-                    distance_sum += d;
-                    ++pairs;
-                }
-            }
-            heavy_bfs_reset(distance.data(), queue.data(), reached);
-            diameter = std::max(diameter, eccentricity);
-            if (eccentricity > 0 && eccentricity < radius) radius = eccentricity;
-            eccentricity_sum += eccentricity;
+            const int64_t e = eccentricity[source];
+            diameter = std::max(diameter, e);
+            if (e > 0 && e < radius) radius = e;
+            eccentricity_sum += e;
         }
         g.real[SLOT_DIAMETER] = static_cast<double>(diameter);
         g.real[SLOT_RADIUS] = radius == v_count ? 0.0 : static_cast<double>(radius);

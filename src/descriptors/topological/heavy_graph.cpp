@@ -2,13 +2,28 @@
 
 #include "core/elements.h"
 
+namespace {
+
+// Makes `array` hold at least `count` entries, keeping it when it already
+// does and is not more than four times too large (a huge molecule's arrays
+// are not kept for small ones); false when memory cannot be had.
+bool reserve(heap_array<int32_t> &array, size_t &capacity, size_t count) {
+    if (capacity != 0 && count <= capacity && capacity / 4 <= count + 1024) return true;
+    capacity = 0;
+    if (!array.allocate(count)) return false;
+    capacity = count > 0 ? count : 1;
+    return true;
+}
+
+}  // namespace
+
 bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     graph.count = 0;
     graph.edge_entries = 0;
     graph.atom_count = 0;
     graph.heavy_bond_count = 0;
     const int32_t atom_count = mol->atom_count > 0 ? mol->atom_count : 0;
-    if (!graph.position_of.allocate(static_cast<size_t>(atom_count))) return false;
+    if (!reserve(graph.position_of, graph.capacity[0], static_cast<size_t>(atom_count))) return false;
     // Room for every listed neighbour and every bond: the heavy ones are
     // picked out while filling.
     int32_t heavy = 0;
@@ -21,10 +36,11 @@ bool build_heavy_graph(const molecule_t *mol, heavy_graph &graph) {
     graph.atom_count = atom_count;
     const int32_t bond_count = mol->bond_count > 0 ? mol->bond_count : 0;
     const auto heavy_size = static_cast<size_t>(heavy);
-    if (!graph.atoms.allocate(heavy_size) || !graph.start.allocate(heavy_size + 1) ||
-        !graph.neighbors.allocate(static_cast<size_t>(listed_entries)) ||
-        !graph.neighbor_bonds.allocate(static_cast<size_t>(listed_entries)) ||
-        !graph.bond_ends.allocate(2 * static_cast<size_t>(bond_count))) {
+    if (!reserve(graph.atoms, graph.capacity[1], heavy_size) ||
+        !reserve(graph.start, graph.capacity[2], heavy_size + 1) ||
+        !reserve(graph.neighbors, graph.capacity[3], static_cast<size_t>(listed_entries)) ||
+        !reserve(graph.neighbor_bonds, graph.capacity[4], static_cast<size_t>(listed_entries)) ||
+        !reserve(graph.bond_ends, graph.capacity[5], 2 * static_cast<size_t>(bond_count))) {
         graph.atom_count = 0;
         return false;
     }
@@ -78,10 +94,6 @@ const heavy_graph *shared_heavy_graph(const molecule_t *mol) {
     if (!build_heavy_graph(mol, cache.graph)) return nullptr;
     cache.serial = mol->serial;
     return &cache.graph;
-}
-
-int32_t heavy_position(const heavy_graph &graph, int32_t atom) {
-    return atom >= 0 && atom < graph.atom_count ? graph.position_of[atom] : -1;
 }
 
 int32_t heavy_bfs_below(const heavy_graph &graph, int32_t source, int32_t max_depth, int32_t position_limit,

@@ -4,17 +4,15 @@
 // give 0 everywhere; paths are counted only up to 64 heavy atoms.
 //
 // Every count is an integer below 2^53, so walks are counted exactly in
-// 64-bit integers by repeated products of the adjacency with a vector, and
+// 64-bit integers from products of the adjacency with vectors, and
 // simple paths by one bounded depth-first search per start atom that counts
 // all lengths at once: the same values as dense matrix powers and one
 // search per length.
 #include <array>
-#include <bit>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 
 #include "core/elements.h"
 #include "core/heap_array.h"
@@ -94,72 +92,106 @@ int walk_compute_all(const molecule_t *mol, double *values) {
             out[i] = w;
         }
     };
-    // MWC k = 1^T A^k 1: walks of k bonds ending at each atom.
+    // MWC k = 1^T A^k 1 = <A^a 1, A^b 1> with a + b = k, a = k / 2 (A is
+    // symmetric): the walks of 1 to 5 bonds ending at each atom serve all ten.
+    constexpr int HALF_WALK = LONGEST_WALK / 2;
+    std::array<std::array<int64_t, MAX_WALK_ATOMS>, HALF_WALK + 1> walks_to;
+    for (int32_t i = 0; i < n; ++i) walks_to[0][i] = 1;
+    for (int k = 1; k <= HALF_WALK; ++k) multiply(walks_to[k - 1].data(), walks_to[k].data());
     std::array<int64_t, LONGEST_WALK + 1> mwc{};
-    std::array<int64_t, MAX_WALK_ATOMS> first, second;
-    int64_t *walks = first.data(), *next = second.data();
-    for (int32_t i = 0; i < n; ++i) walks[i] = 1;
     for (int k = 1; k <= LONGEST_WALK; ++k) {
-        multiply(walks, next);
-        std::swap(walks, next);
+        const int a = k / 2, b = k - a;
         int64_t sum = 0;
-        for (int32_t i = 0; i < n; ++i) sum += walks[i];
+        for (int32_t i = 0; i < n; ++i) sum += walks_to[a][i] * walks_to[b][i];
         mwc[k] = sum;
     }
     // SRW k = trace of A^k = sum over start atoms s of <A^a e_s, A^b e_s>
-    // with a + b = k (A is symmetric): three products per start atom.
+    // with a + b = k and a, b <= 3 (A is symmetric).  The walks from s are
+    // spread along the neighbour lists from the atoms they reach, so only
+    // the atoms within three bonds of s are touched.
     std::array<int64_t, LONGEST_SELF_RETURNING_WALK + 1> srw{};
-    std::array<std::array<int64_t, MAX_WALK_ATOMS>, 4> from_start;
+    std::array<int64_t, MAX_WALK_ATOMS> two_step{}, three_step{};  // walks of 2 and 3 bonds from s; 0 between starts
+    std::array<int32_t, MAX_WALK_ATOMS> two_reached, three_reached;
     for (int32_t s = 0; s < n; ++s) {
-        for (int32_t i = 0; i < n; ++i) from_start[0][i] = 0;
-        from_start[0][s] = 1;
-        for (int k = 1; k <= 3; ++k) multiply(from_start[k - 1].data(), from_start[k].data());
-        for (int k = 2; k <= LONGEST_SELF_RETURNING_WALK; ++k) {
-            const int a = k / 2, b = k - a;
-            int64_t closed = 0;
-            for (int32_t i = 0; i < n; ++i) closed += from_start[a][i] * from_start[b][i];
-            srw[k] += closed;
+        int32_t two_count = 0, three_count = 0;
+        for (int32_t e = start[s]; e < start[s + 1]; ++e) {
+            const int32_t j = neighbour[e];
+            for (int32_t f = start[j]; f < start[j + 1]; ++f) {
+                const int32_t i = neighbour[f];
+                if (two_step[i]++ == 0) two_reached[two_count++] = i;
+            }
         }
+        int64_t closed3 = 0, closed4 = 0, closed5 = 0, closed6 = 0;
+        for (int32_t e = start[s]; e < start[s + 1]; ++e) closed3 += two_step[neighbour[e]];
+        for (int32_t k = 0; k < two_count; ++k) {
+            const int32_t i = two_reached[k];
+            const int64_t walks_to_i = two_step[i];
+            closed4 += walks_to_i * walks_to_i;
+            for (int32_t f = start[i]; f < start[i + 1]; ++f) {
+                const int32_t t = neighbour[f];
+                if (three_step[t] == 0) three_reached[three_count++] = t;
+                three_step[t] += walks_to_i;
+            }
+        }
+        for (int32_t k = 0; k < two_count; ++k) {
+            const int32_t i = two_reached[k];
+            closed5 += two_step[i] * three_step[i];
+            two_step[i] = 0;
+        }
+        for (int32_t k = 0; k < three_count; ++k) {
+            const int32_t t = three_reached[k];
+            closed6 += three_step[t] * three_step[t];
+            three_step[t] = 0;
+        }
+        srw[2] += start[s + 1] - start[s];  // the entries of row s, each 0 or 1
+        srw[3] += closed3;
+        srw[4] += closed4;
+        srw[5] += closed5;
+        srw[6] += closed6;
     }
     // Simple paths: a depth-first search to LONGEST_PATH bonds from every
     // start finds each path once from each end.
     std::array<int64_t, LONGEST_PATH + 1> path_ends{};
     if (n <= MAX_PATH_ATOMS) {
-        std::bitset<MAX_PATH_ATOMS> visited;
         std::array<uint64_t, MAX_PATH_ATOMS> bonded_mask{};  // the adjacency rows, n <= 64 bits wide
         for (int32_t i = 0; i < n; ++i) {
             for (int32_t e = start[i]; e < start[i + 1]; ++e) bonded_mask[i] |= uint64_t{1} << neighbour[e];
         }
-        std::array<int32_t, LONGEST_PATH + 1> stack_atom, stack_edge;
+        // Each level keeps the neighbours of its atom still to be stepped
+        // onto (those off the path when the level was entered).
+        std::array<int32_t, LONGEST_PATH> stack_atom;
+        std::array<uint64_t, LONGEST_PATH> stack_ahead;
         for (int32_t s = 0; s < n; ++s) {
-            visited.reset();
-            visited.set(static_cast<size_t>(s));
+            uint64_t visited = uint64_t{1} << s;
             int depth = 0;
             stack_atom[0] = s;
-            stack_edge[0] = start[s];
+            stack_ahead[0] = bonded_mask[s] & ~visited;
             while (depth >= 0) {
-                const int32_t atom = stack_atom[depth];
-                if (depth == LONGEST_PATH - 1) {
-                    // The last bond: each unvisited neighbour ends one path,
-                    // counted without stepping onto it (on dense graphs this
-                    // level holds nearly all the work).
-                    path_ends[LONGEST_PATH] += std::popcount(bonded_mask[atom] & ~visited.to_ullong());
-                    visited.reset(static_cast<size_t>(atom));
+                if (stack_ahead[depth] == 0) {
+                    visited &= ~(uint64_t{1} << stack_atom[depth]);
                     --depth;
                     continue;
                 }
-                if (stack_edge[depth] == start[atom + 1]) {
-                    visited.reset(static_cast<size_t>(atom));
-                    --depth;
+                const int32_t j = __builtin_ctzll(stack_ahead[depth]);
+                stack_ahead[depth] &= stack_ahead[depth] - 1;
+                ++path_ends[depth + 1];
+                const uint64_t path = visited | uint64_t{1} << j;
+                if (depth + 1 == LONGEST_PATH - 2) {
+                    // The last two bonds without stepping onto their atoms:
+                    // each neighbour k off the path ends one path, and each
+                    // neighbour of k off the path one longer (on dense graphs
+                    // these levels hold nearly all the work).
+                    for (uint64_t ahead = bonded_mask[j] & ~path; ahead != 0; ahead &= ahead - 1) {
+                        const int32_t k = __builtin_ctzll(ahead);
+                        ++path_ends[LONGEST_PATH - 1];
+                        path_ends[LONGEST_PATH] += heavy_count_bits(bonded_mask[k] & ~(path | uint64_t{1} << k));
+                    }
                     continue;
                 }
-                const int32_t j = neighbour[stack_edge[depth]++];
-                if (visited.test(static_cast<size_t>(j))) continue;
-                visited.set(static_cast<size_t>(j));
+                visited = path;
                 ++depth;
-                ++path_ends[depth];
                 stack_atom[depth] = j;
-                stack_edge[depth] = start[j];
+                stack_ahead[depth] = bonded_mask[j] & ~path;
             }
         }
     }

@@ -61,13 +61,28 @@ int zagreb_compute_all(const molecule_t *mol, double *v) {
     const int32_t n = graph.count;
     if (n == 0) return ZARET_OK;
 
-    heap_array<double> valence, distance_sum;
-    if (!valence.allocate(static_cast<size_t>(n)) || !distance_sum.allocate(static_cast<size_t>(n))) {
+    std::array<double, 256> small_valence, small_distance_sum;
+    working_array<double> valence, distance_sum;
+    if (!valence.acquire(small_valence.data(), small_valence.size(), static_cast<size_t>(n)) ||
+        !distance_sum.acquire(small_distance_sum.data(), small_distance_sum.size(), static_cast<size_t>(n))) {
         return ZARET_ERROR_MEMORY;
     }
     for (int32_t p = 0; p < n; ++p) valence[p] = valence_degree(mol, mol->atoms[graph.atoms[p]]);
     const bool distances = n <= MAX_DISTANCE_ATOMS;
-    if (distances) {
+    if (distances && n <= HEAVY_ROUND_ATOMS) {
+        // Small graphs: all searches at once, a bit per atom.
+        std::array<int64_t, HEAVY_ROUND_ATOMS> sum{};
+        heavy_round_sets sets;
+        auto add = [&](int32_t p, int32_t round, const uint64_t *fresh) {
+            for (int32_t w = 0; w < (n + 63) / 64; ++w) sum[p] += int64_t{round} * heavy_count_bits(fresh[w]);
+        };
+        if (n <= 64) {
+            heavy_distance_rounds<1>(graph, n, -1, sets, add);
+        } else {
+            heavy_distance_rounds<2>(graph, n, -1, sets, add);
+        }
+        for (int32_t p = 0; p < n; ++p) distance_sum[p] = static_cast<double>(sum[p]);
+    } else if (distances) {
         heap_array<int32_t> distance, queue;
         if (!distance.allocate(static_cast<size_t>(n)) || !queue.allocate(static_cast<size_t>(n))) {
             return ZARET_ERROR_MEMORY;
