@@ -3,6 +3,7 @@
 // electrons per valence electron), bond terms built from alpha, and their
 // combinations.  Computed for molecules of at most 512 atoms (hydrogen atoms
 // counted), 0 above; kept per thread for the molecule.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -89,7 +90,7 @@ double shape_path(const heavy_graph &graph) {
     const int32_t n = graph.count;
     if (n <= 1) return 0.0;
     std::array<int32_t, MAX_ETA_ATOMS> distance, queue;
-    distance.fill(-1);
+    std::fill_n(distance.begin(), n, -1);
     int32_t longest = 0;
     for (int32_t p = 0; p < n; ++p) {
         if (heavy_degree(graph, p) != 1) continue;
@@ -114,7 +115,7 @@ int eta_values(const molecule_t *mol, descriptor_value_t *values) {
     std::array<double, ETA_SLOTS> v{};
 
     // Atom sums, in atom order.
-    std::array<double, MAX_ETA_ATOMS> alpha{};
+    std::array<double, MAX_ETA_ATOMS> alpha;  // filled for every heavy position
     int64_t branching = 0, terminal = 0;
     double alpha_sum = 0, dalpha_a = 0, epsilon_1 = 0, epsilon_2 = 0, epsilon_4 = 0, epsilon_5 = 0;
     double eta = 0, eta_r = 0, eta_f = 0;

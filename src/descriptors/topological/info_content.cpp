@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "core/elements.h"
 #include "core/molecule.h"
@@ -44,19 +45,25 @@ double entropy(const Bins &bins, int count, double denominator) {
 }
 
 // Classes by first appearance; an atom whose value is new once 128 classes
-// exist joins none.  Returns the number of classes.
+// exist joins none.  A small open-addressing table finds a value's class.
+// Returns the number of classes.
 int count_classes(const uint32_t *classes, int32_t n, std::array<int32_t, MAX_CLASSES> &histogram) {
-    std::array<uint32_t, MAX_CLASSES> value{};
+    constexpr uint32_t SLOTS = 4 * MAX_CLASSES;  // at most a quarter full
+    std::array<uint32_t, SLOTS> slot_value;
+    std::array<int16_t, SLOTS> slot_class;
+    slot_class.fill(-1);
     histogram.fill(0);
     int count = 0;
     for (int32_t i = 0; i < n; ++i) {
-        int k = 0;
-        while (k < count && value[k] != classes[i]) ++k;
-        if (k == count) {
+        const uint32_t value = classes[i];
+        uint32_t s = (value * 2654435761u) >> 23;  // 9 bits: SLOTS = 512
+        while (slot_class[s] >= 0 && slot_value[s] != value) s = (s + 1) & (SLOTS - 1);
+        if (slot_class[s] < 0) {
             if (count == MAX_CLASSES) continue;
-            value[count++] = classes[i];
+            slot_value[s] = value;
+            slot_class[s] = static_cast<int16_t>(count++);
         }
-        ++histogram[k];
+        ++histogram[slot_class[s]];
     }
     return count;
 }
@@ -79,21 +86,31 @@ int info_content_values(const molecule_t *mol, descriptor_value_t *values) {
 
     // Refined classes in wrapping 32-bit arithmetic: each round every atom
     // takes 1000 x its value + the sum of its listed neighbours' values.
-    std::array<uint32_t, MAX_INFO_ATOMS> current, next;
+    // The listed neighbours in range, gathered once for the five rounds.
+    std::array<int16_t, MAX_INFO_ATOMS + 1> start;
+    std::array<int16_t, MAX_INFO_ATOMS * MAX_NEIGHBORS> neighbour;
+    int32_t entries = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        start[i] = static_cast<int16_t>(entries);
+        const atom_t &atom = mol->atoms[i];
+        const int32_t listed = listed_degree(atom);
+        for (int k = 0; k < listed; ++k) {
+            if (valid_atom(mol, atom.neighbors[k])) neighbour[entries++] = static_cast<int16_t>(atom.neighbors[k]);
+        }
+    }
+    start[n] = static_cast<int16_t>(entries);
+    std::array<uint32_t, MAX_INFO_ATOMS> first, second;
+    uint32_t *current = first.data(), *next = second.data();
     for (int32_t i = 0; i < n; ++i) current[i] = static_cast<uint32_t>(mol->atoms[i].element);
     std::array<int32_t, MAX_CLASSES> histogram;
     for (int order = 1; order <= REFINEMENT_ORDERS; ++order) {
         for (int32_t i = 0; i < n; ++i) {
-            const atom_t &atom = mol->atoms[i];
             uint32_t value = 1000u * current[i];
-            const int32_t listed = listed_degree(atom);
-            for (int k = 0; k < listed; ++k) {
-                if (valid_atom(mol, atom.neighbors[k])) value += current[atom.neighbors[k]];
-            }
+            for (int32_t e = start[i]; e < start[i + 1]; ++e) value += current[neighbour[e]];
             next[i] = value;
         }
-        current = next;
-        const int classes = count_classes(current.data(), n, histogram);
+        std::swap(current, next);
+        const int classes = count_classes(current, n, histogram);
         v[SLOT_IC0 + order] = entropy(histogram, classes, atoms);
     }
 
