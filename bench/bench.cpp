@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/molecule.h"
 #include "descriptors/registry/registry.h"
 #include "zaret.h"
 
@@ -90,6 +91,49 @@ double per_item_us(const std::vector<T> &items, const std::function<void(const T
 
 void report(const char *what, double us) { std::printf("  %-44s %10.2f us/molecule\n", what, us); }
 
+// Reads every cache line of a molecule's atom, bond and ring records.
+unsigned touch_records(const molecule_t *mol) {
+    unsigned sum = 0;
+    auto touch = [&sum](const void *first, size_t bytes) {
+        const volatile unsigned char *p = static_cast<const unsigned char *>(first);
+        for (size_t offset = 0; offset < bytes; offset += 64) sum += p[offset];
+    };
+    touch(mol->atoms, sizeof(atom_t) * static_cast<size_t>(std::max(mol->atom_count, 0)));
+    touch(mol->bonds, sizeof(bond_t) * static_cast<size_t>(std::max(mol->bond_count, 0)));
+    touch(mol->rings, sizeof(ring_t) * static_cast<size_t>(std::max(mol->ring_count, 0)));
+    return sum;
+}
+
+// As per_item_us, but each molecule's records are read into the cache
+// before its call is timed, as they are inside descriptors_compute_all,
+// where the parse and the earlier families have just walked them.  Calls
+// are timed in groups of eight molecules, which stay in cache together.
+double per_molecule_warm_us(const std::vector<molecule_t *> &molecules,
+                            const std::function<void(molecule_t *const &)> &body, double min_seconds) {
+    constexpr size_t GROUP = 8;
+    double fastest = 0;
+    int passes = 0;
+    unsigned sink = 0;
+    const auto start = clock_type::now();
+    do {
+        double pass = 0;
+        for (size_t first = 0; first < molecules.size(); first += GROUP) {
+            const size_t last = std::min(molecules.size(), first + GROUP);
+            for (size_t k = first; k < last; ++k) sink += touch_records(molecules[k]);
+            const auto group_start = clock_type::now();
+            for (size_t k = first; k < last; ++k) body(molecules[k]);
+            pass += seconds_since(group_start);
+        }
+        fastest = passes++ == 0 ? pass : std::min(fastest, pass);
+    } while (passes < 3 || seconds_since(start) < min_seconds);
+    if (sink == 1) std::printf(" ");
+    return fastest * 1e6 / static_cast<double>(molecules.size());
+}
+
+void report(const char *what, double us, double warm_us) {
+    std::printf("  %-44s %10.2f us/molecule %8.2f warm\n", what, us, warm_us);
+}
+
 }  // namespace
 
 int main() {
@@ -159,25 +203,25 @@ int main() {
         int first = k == 0 ? 0 : step_end[k - 1];
         int last = step_end[k];
         if (first >= last || last > count) continue;
-        double us = per_item_us<molecule_t *>(molecules, [&](molecule_t *const &m) {
+        auto step = [&](molecule_t *const &m) {
             descriptor_value_t v;
             for (int i = first; i < last; ++i) defs[i]->compute(m, &v);
-        }, 0.3);
+        };
+        double us = per_item_us<molecule_t *>(molecules, step, 0.3);
         char label[160];
         std::snprintf(label, sizeof label, "%s .. %s (%d)", defs[first]->name, defs[last - 1]->name, last - first);
-        report(label, us);
+        report(label, us, per_molecule_warm_us(molecules, step, 0.3));
     }
 
     // What descriptors_compute_all pays for each batch family: one call of
     // its batch routine per molecule.
     for (const batch_family &family : descriptor_batch_families()) {
         static descriptor_value_t batch[DESCRIPTOR_BATCH_SIZE];
-        double us = per_item_us<molecule_t *>(molecules, [&](molecule_t *const &m) {
-            family.compute_batch(m, batch);
-        }, 0.3);
+        auto routine = [&](molecule_t *const &m) { family.compute_batch(m, batch); };
+        double us = per_item_us<molecule_t *>(molecules, routine, 0.3);
         char label[160];
         std::snprintf(label, sizeof label, "batch routine of category %d", family.category);
-        report(label, us);
+        report(label, us, per_molecule_warm_us(molecules, routine, 0.3));
     }
 
     // The library itself, without an interpreter lock: each thread takes
