@@ -435,7 +435,9 @@ struct tie_search {
     // A leaf that a symmetry of the written fields maps onto a stored one
     // writes that leaf's text (see leaf_is_image); image holds the map,
     // image_output the leaf's text order.
-    bool images_write_alike;
+    // Found out at the second complete ranking (-1 until then): a search
+    // that ends at its first ranking never needs it.
+    int8_t images_write_alike;
     int32_t *image, *image_output;
     int64_t work, budget;
     int32_t leaves;
@@ -1082,7 +1084,8 @@ int32_t evaluate_leaf(tie_search &s, int32_t depth) {
     molecule_t *mol = s.mol;
     leaf_text current{};
     const leaf_record *image_of = nullptr;
-    if (s.images_write_alike && s.first.present) {
+    if (s.first.present && s.images_write_alike < 0) s.images_write_alike = texts_follow_symmetry(s) ? 1 : 0;
+    if (s.images_write_alike > 0 && s.first.present) {
         if (leaf_is_image(s, s.best)) image_of = &s.best;
         else if (s.best_replaced && leaf_is_image(s, s.first)) image_of = &s.first;
     }
@@ -1219,7 +1222,7 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     mol->is_canonical = 1;  // chirality marks follow the written order
     s.writer = writer_new(mol, &options);
     s.options = options;
-    s.images_write_alike = texts_follow_symmetry(s);
+    s.images_write_alike = -1;
     int status = s.writer == nullptr ? -2 : run_search(s);
     writer_free(s.writer);
     mol->canon_order = old_order;
@@ -1482,6 +1485,14 @@ int canon_break_ties(canon_state *state) {
         mol->atoms[pairs[p].atom].canon_rank = run_start;
     }
     if (classes == n) return 0;
+    // An atom whose invariant no other atom shares already has its place in
+    // the order of the tie keys, which compare invariants first: its
+    // neighbourhood hashes decide nothing, so they are left at zero.  Such
+    // atoms are marked here by a negative rank (every rank is written again
+    // below).
+    for (int32_t p = 0; p < n; ++p)
+        if ((p == 0 || pairs[p].value != pairs[p - 1].value) && (p + 1 == n || pairs[p + 1].value != pairs[p].value))
+            mol->atoms[pairs[p].atom].canon_rank = -1;
 
     heap_array<canon_tie_key> heap_keys;
     canon_tie_key *keys = scratch->canon_records.tie_keys;  // the pairs are done with
@@ -1489,9 +1500,11 @@ int canon_break_ties(canon_state *state) {
         if (!heap_keys.allocate(static_cast<size_t>(n))) return -2;
         keys = heap_keys.data();
     }
-    for (int32_t i = 0; i < n; ++i)
-        keys[i] = {i, mol->atoms[i].invariant, canon_neighbor_hash(mol, i), canon_extended_hash(mol, i),
-                   mol->atoms[i].degree};
+    for (int32_t i = 0; i < n; ++i) {
+        const bool unique = mol->atoms[i].canon_rank < 0;
+        keys[i] = {i, mol->atoms[i].invariant, unique ? 0 : canon_neighbor_hash(mol, i),
+                   unique ? 0 : canon_extended_hash(mol, i), mol->atoms[i].degree};
+    }
     sort_records(keys, n);
     bool tied = false;
     for (int32_t p = 1; p < n && !tied; ++p)
