@@ -405,16 +405,32 @@ struct leaf_record {
     int32_t *output;     // atoms in the order the text writes them
     int32_t *choice;     // the choice of each search depth above the leaf
     int32_t depth;
-    heap_array<char> text;
+    // The text buffer: the leaf's own, or one the thread keeps between
+    // searches (see search_cache).
+    heap_array<char> own_text;
+    size_t own_capacity;
+    heap_array<char> *text;
+    size_t *capacity;
     size_t length;
-    size_t capacity;
     bool present;
 };
+
+// The working block and the two leaf texts of the tie search for molecules
+// within the scratch size, kept by the thread from one search to the next:
+// most molecules reach the search, and fresh zeroed blocks for each cost
+// more than its setup.  Released when the thread ends.
+struct search_cache_record {
+    heap_array<uint64_t> block;
+    size_t words = 0;
+    heap_array<char> texts[2];
+    size_t text_capacities[2] = {0, 0};
+};
+thread_local search_cache_record search_cache;
 
 struct tie_search {
     molecule_t *mol;
     int32_t n;
-    heap_array<uint64_t> block;  // one zeroed block for the arrays below
+    heap_array<uint64_t> own_block;  // the block of the arrays below when the thread's is not used
     search_node *nodes;
     growable<int32_t> moves;        // (atom, image) pairs of the kept automorphisms, one after another
     growable<int32_t> move_starts;  // where each automorphism's pairs begin, and one past the last
@@ -434,9 +450,8 @@ struct tie_search {
     writer_options options;  // those of the writer
     // A leaf that a symmetry of the written fields maps onto a stored one
     // writes that leaf's text (see leaf_is_image); image holds the map,
-    // image_output the leaf's text order.
-    // Found out at the second complete ranking (-1 until then): a search
-    // that ends at its first ranking never needs it.
+    // image_output the leaf's text order.  Found out at the second complete
+    // ranking (-1 until then): a search that ends at its first never needs it.
     int8_t images_write_alike;
     int32_t *image, *image_output;
     int64_t work, budget;
@@ -445,25 +460,52 @@ struct tie_search {
 };
 
 bool leaf_text_fits(leaf_record &leaf, size_t length) {
-    if (leaf.capacity > length) return true;
-    size_t capacity = std::max<size_t>(length + 1, 2 * leaf.capacity);
-    if (!leaf.text.allocate(capacity)) return false;
-    leaf.capacity = capacity;
+    if (*leaf.capacity > length) return true;
+    size_t capacity = std::max<size_t>(length + 1, 2 * *leaf.capacity);
+    *leaf.capacity = 0;
+    if (!leaf.text->allocate(capacity)) return false;
+    *leaf.capacity = capacity;
     return true;
 }
 
-bool search_allocate(tie_search &s) {
+// The search's arrays, in the thread's block when `cached` (grown as
+// needed), else in a block of its own.  Only the arrays read before they
+// are written start at zero: the refinement keys, the met and queued
+// flags and the path marks.
+bool search_allocate(tie_search &s, bool cached) {
     const size_t n = static_cast<size_t>(s.n);
     constexpr size_t INT_ARRAYS = 26;
     // 64-bit words: the keys and invariants, the nodes, then the int arrays.
     const size_t node_words = ((n + 1) * sizeof(search_node) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     const size_t int_words = ((INT_ARRAYS * n + 8) * sizeof(int32_t) + sizeof(uint64_t) - 1) / sizeof(uint64_t);
     static_assert(alignof(search_node) <= alignof(uint64_t));
-    if (!s.block.allocate(2 * n + node_words + int_words)) return false;
-    s.key = s.block.data();
-    s.initial = s.block.data() + n;
-    s.nodes = reinterpret_cast<search_node *>(s.block.data() + 2 * n);
-    int32_t *next = reinterpret_cast<int32_t *>(s.block.data() + 2 * n + node_words);
+    const size_t words = 2 * n + node_words + int_words;
+    uint64_t *block = nullptr;
+    if (cached) {
+        if (search_cache.words < words) {
+            const size_t grown = std::max(words, 2 * search_cache.words);
+            search_cache.words = 0;
+            if (!search_cache.block.allocate(grown)) return false;
+            search_cache.words = grown;
+        }
+        block = search_cache.block.data();
+        for (int k = 0; k < 2; ++k) {
+            leaf_record &leaf = k == 0 ? s.first : s.best;
+            leaf.text = &search_cache.texts[k];
+            leaf.capacity = &search_cache.text_capacities[k];
+        }
+    } else {
+        if (!s.own_block.allocate(words)) return false;
+        block = s.own_block.data();
+        for (leaf_record *leaf : {&s.first, &s.best}) {
+            leaf->text = &leaf->own_text;
+            leaf->capacity = &leaf->own_capacity;
+        }
+    }
+    s.key = block;
+    s.initial = block + n;
+    s.nodes = reinterpret_cast<search_node *>(block + 2 * n);
+    int32_t *next = reinterpret_cast<int32_t *>(block + 2 * n + node_words);
     auto take = [&next](size_t count) {
         int32_t *p = next;
         next += count;
@@ -494,6 +536,10 @@ bool search_allocate(tie_search &s) {
     s.best.lab = take(n);
     s.best.output = take(n);
     s.best.choice = take(n + 1);
+    std::fill(s.key, s.key + n, 0);
+    std::fill(s.met, s.met + n, 0);
+    std::fill(s.queued, s.queued + n, 0);
+    std::fill(s.path_mark, s.path_mark + n, 0);
     return s.move_starts.push(0);
 }
 
@@ -960,7 +1006,7 @@ struct leaf_text {
 
 bool store_leaf(tie_search &s, leaf_record &leaf, int32_t depth, const leaf_text &current) {
     if (!leaf_text_fits(leaf, current.length)) return false;
-    std::memcpy(leaf.text.data(), current.text, current.length);
+    std::memcpy(leaf.text->data(), current.text, current.length);
     leaf.length = current.length;
     std::memcpy(leaf.lab, s.lab, sizeof(int32_t) * static_cast<size_t>(s.n));
     std::memcpy(leaf.output, current.output, sizeof(int32_t) * static_cast<size_t>(s.n));
@@ -1090,7 +1136,7 @@ int32_t evaluate_leaf(tie_search &s, int32_t depth) {
         else if (s.best_replaced && leaf_is_image(s, s.first)) image_of = &s.first;
     }
     if (image_of != nullptr) {
-        current = {image_of->text.data(), image_of->length, s.image_output};
+        current = {image_of->text->data(), image_of->length, s.image_output};
     } else {
         for (int32_t p = 0; p < s.n; ++p) mol->atoms[s.lab[p]].canon_rank = p;
         s.writer->order = s.lab;
@@ -1103,7 +1149,7 @@ int32_t evaluate_leaf(tie_search &s, int32_t depth) {
         if (!store_leaf(s, s.first, depth, current) || !store_leaf(s, s.best, depth, current)) return -2;
         return -1;
     }
-    const int c = compare_text(current.text, current.length, s.best.text.data(), s.best.length);
+    const int c = compare_text(current.text, current.length, s.best.text->data(), s.best.length);
     if (c < 0) {
         if (!store_leaf(s, s.best, depth, current)) return -2;
         s.best_replaced = true;
@@ -1112,7 +1158,7 @@ int32_t evaluate_leaf(tie_search &s, int32_t depth) {
     int32_t back = -1;
     if (c == 0) back = learn_automorphism(s, s.best, depth, current.output, image_of == &s.best);
     if (back == -1 && s.best_replaced &&
-        compare_text(current.text, current.length, s.first.text.data(), s.first.length) == 0)
+        compare_text(current.text, current.length, s.first.text->data(), s.first.length) == 0)
         back = learn_automorphism(s, s.first, depth, current.output, image_of == &s.first);
     return back;
 }
@@ -1195,7 +1241,7 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     tie_search s{};
     s.mol = mol;
     s.n = mol->atom_count;
-    if (!search_allocate(s)) return -2;
+    if (!search_allocate(s, fits_scratch(s.n, state->scratch_limit))) return -2;
     heap_array<int32_t> cycle_bonds_found;
     const int32_t *cycle_bonds = state->cycle_bonds;
     if (!state->cycle_bonds_known || state->atom_count != s.n) {
@@ -1235,7 +1281,7 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
         // the ranking it was written for is the final one.
         auto *text = static_cast<char *>(std::malloc(s.best.length + 1));
         if (text != nullptr) {
-            std::memcpy(text, s.best.text.data(), s.best.length);
+            std::memcpy(text, s.best.text->data(), s.best.length);
             text[s.best.length] = '\0';
             state->search_text = text;
             state->search_text_length = s.best.length;
