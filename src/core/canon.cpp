@@ -363,7 +363,7 @@ bool fit_state(canon_state *state, int32_t n) {
 // Exact refinement labels bonds a little finer than the hashes do
 // (aromatic apart from single); directional marks are a way of writing a
 // single bond, not a property of the graph.
-int32_t refine_bond_label(const molecule_t *mol, int32_t bond) {
+inline int32_t refine_bond_label(const molecule_t *mol, int32_t bond) {
     if (bond < 0 || bond >= mol->bond_count) return 1;
     switch (mol->bonds[bond].type) {
     case BOND_NONE: return 0;
@@ -379,7 +379,7 @@ int32_t refine_bond_label(const molecule_t *mol, int32_t bond) {
 // splitter per label stays exact; beyond that (only atoms listed by
 // thousands of others) counts may merge, which coarsens the refinement
 // without making it depend on atom order.
-uint64_t splitter_weight(int32_t label) { return uint64_t{1} << (12 * label); }
+inline uint64_t splitter_weight(int32_t label) { return uint64_t{1} << (12 * label); }
 
 // Smallest cycles are looked for up to this many bonds from the atom
 // (cycles of at most 2 * depth + 1 atoms); larger ones count as one key.
@@ -1309,7 +1309,8 @@ int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scra
     if (!entry.acquire(scratch->canon_dfs_entry, limit, n) || !low.acquire(scratch->canon_dfs_low, limit, n) ||
         !stack.acquire(scratch->canon_dfs_stack, limit, n) || !slot.acquire(scratch->canon_dfs_slot, limit, n))
         return -2;
-    // counts[] first holds each atom's bridges, then its cycle bonds.
+    // counts[] adds up each atom's valid listed neighbours (as the scan
+    // meets them) less its bridges, then is cut at zero.
     for (int32_t i = 0; i < n; ++i) {
         entry[i] = -1;
         counts[i] = 0;
@@ -1325,37 +1326,38 @@ int canon_cycle_bond_counts(const molecule_t *mol, int32_t *counts, int32_t scra
             const int32_t v = stack[top - 1];
             const int32_t parent = top >= 2 ? stack[top - 2] : -1;
             const atom_t &atom = mol->atoms[v];
-            if (slot[v] < listed_degree(atom)) {
-                const int32_t w = atom.neighbors[slot[v]++];
-                if (w < 0 || w >= n || w == v || w == parent) continue;
+            const int32_t degree = listed_degree(atom);
+            int32_t next = slot[v];
+            int32_t valid = 0;
+            bool descended = false;
+            while (next < degree) {
+                const int32_t w = atom.neighbors[next++];
+                if (w < 0 || w >= n || w == v) continue;
+                ++valid;
+                if (w == parent) continue;
                 if (entry[w] < 0) {
                     entry[w] = low[w] = time++;
                     slot[w] = 0;
                     stack[top++] = w;
-                } else {
-                    low[v] = std::min(low[v], entry[w]);
+                    descended = true;
+                    break;
                 }
-                continue;
+                low[v] = std::min(low[v], entry[w]);
             }
+            slot[v] = static_cast<uint8_t>(next);
+            counts[v] += valid;
+            if (descended) continue;
             --top;
             if (parent < 0) continue;
             low[parent] = std::min(low[parent], low[v]);
             if (low[v] > entry[parent]) {
-                ++counts[parent];
-                for (int32_t k = 0; k < listed_degree(atom); ++k)
-                    if (atom.neighbors[k] == parent) ++counts[v];
+                --counts[parent];
+                for (int32_t k = 0; k < degree; ++k)
+                    if (atom.neighbors[k] == parent) --counts[v];
             }
         }
     }
-    for (int32_t i = 0; i < n; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        int32_t valid = 0;
-        for (int32_t k = 0; k < listed_degree(atom); ++k) {
-            int32_t w = atom.neighbors[k];
-            if (w >= 0 && w < n && w != i) ++valid;
-        }
-        counts[i] = std::max(0, valid - counts[i]);
-    }
+    for (int32_t i = 0; i < n; ++i) counts[i] = std::max(0, counts[i]);
     return 0;
 }
 
