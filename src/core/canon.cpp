@@ -624,7 +624,11 @@ void refine(tie_search &s, int32_t depth) {
         const int32_t we = s.cell_end[ws];
         int32_t members = 0;
         for (int32_t p = ws; p < we; ++p) s.splitter[members++] = s.lab[p];
+        // Neighbours in cells of one atom cannot be split: they are only
+        // noted (from the far end of `touched`), so that the work counted
+        // stays what it was.
         int32_t touched = 0;
+        int32_t met_alone = 0;
         for (int32_t k = 0; k < members; ++k) {
             const atom_t &atom = mol->atoms[s.splitter[k]];
             for (int32_t slot = 0; slot < listed_degree(atom); ++slot) {
@@ -632,12 +636,19 @@ void refine(tie_search &s, int32_t depth) {
                 if (u < 0 || u >= s.n) continue;
                 if (!s.met[u]) {
                     s.met[u] = 1;
+                    const int32_t start = s.cell[u];
+                    if (s.cell_end[start] - start == 1) {
+                        s.touched[s.n - 1 - met_alone++] = u;
+                        continue;
+                    }
                     s.touched[touched++] = u;
+                } else if (s.cell_end[s.cell[u]] - s.cell[u] == 1) {
+                    continue;
                 }
                 s.key[u] += splitter_weight(refine_bond_label(mol, atom.neighbor_bonds[slot]));
             }
         }
-        s.work += members + touched;
+        s.work += members + touched + met_alone;
         std::sort(s.touched, s.touched + touched, [&s](int32_t a, int32_t b) {
             if (s.cell[a] != s.cell[b]) return s.cell[a] < s.cell[b];
             if (s.key[a] != s.key[b]) return s.key[a] < s.key[b];
@@ -653,6 +664,7 @@ void refine(tie_search &s, int32_t depth) {
             s.key[s.touched[i]] = 0;
             s.met[s.touched[i]] = 0;
         }
+        for (int32_t i = 0; i < met_alone; ++i) s.met[s.touched[s.n - 1 - i]] = 0;
     }
 }
 
