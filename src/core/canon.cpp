@@ -98,6 +98,24 @@ bool fits_scratch(int64_t count, int32_t scratch_limit) {
 }
 
 void insertion_sort(uint64_t *values, int32_t count) {
+    // Most atoms have two or three neighbours: those few values are put in
+    // order by compare-exchanges, without the loop.
+    auto order = [values](int32_t a, int32_t b) {
+        const uint64_t x = values[a];
+        const uint64_t y = values[b];
+        values[a] = std::min(x, y);
+        values[b] = std::max(x, y);
+    };
+    if (count == 2) {
+        order(0, 1);
+        return;
+    }
+    if (count == 3) {
+        order(0, 1);
+        order(1, 2);
+        order(0, 1);
+        return;
+    }
     for (int32_t i = 1; i < count; ++i) {
         uint64_t v = values[i];
         int32_t j = i;
