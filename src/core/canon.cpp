@@ -457,6 +457,7 @@ struct tie_search {
     // refinement
     uint64_t *key;
     int32_t *met, *touched, *splitter, *queue, *queued;
+    int32_t met_stamp;  // met[u] == met_stamp: u met by the current splitter
     int32_t queue_head, queue_count;
     // search
     uint64_t *initial;  // packed invariants, for checking automorphisms
@@ -643,8 +644,11 @@ void refine(tie_search &s, int32_t depth) {
         int32_t members = 0;
         for (int32_t p = ws; p < we; ++p) s.splitter[members++] = s.lab[p];
         // Neighbours in cells of one atom cannot be split: they are only
-        // noted (from the far end of `touched`), so that the work counted
-        // stays what it was.
+        // counted, so that the work stays what it was.
+        if (++s.met_stamp == INT32_MAX) {
+            std::fill(s.met, s.met + s.n, 0);
+            s.met_stamp = 1;
+        }
         int32_t touched = 0;
         int32_t met_alone = 0;
         for (int32_t k = 0; k < members; ++k) {
@@ -652,18 +656,17 @@ void refine(tie_search &s, int32_t depth) {
             for (int32_t slot = 0; slot < listed_degree(atom); ++slot) {
                 int32_t u = atom.neighbors[slot];
                 if (u < 0 || u >= s.n) continue;
-                if (!s.met[u]) {
-                    s.met[u] = 1;
-                    const int32_t start = s.cell[u];
-                    if (s.cell_end[start] - start == 1) {
-                        s.touched[s.n - 1 - met_alone++] = u;
+                const int32_t start = s.cell[u];
+                const bool alone = s.cell_end[start] - start == 1;
+                if (s.met[u] != s.met_stamp) {
+                    s.met[u] = s.met_stamp;
+                    if (alone) {
+                        ++met_alone;
                         continue;
                     }
                     s.touched[touched++] = u;
-                } else if (s.cell_end[s.cell[u]] - s.cell[u] == 1) {
-                    continue;
                 }
-                s.key[u] += splitter_weight(refine_bond_label(mol, atom.neighbor_bonds[slot]));
+                if (!alone) s.key[u] += splitter_weight(refine_bond_label(mol, atom.neighbor_bonds[slot]));
             }
         }
         s.work += members + touched + met_alone;
@@ -678,11 +681,7 @@ void refine(tie_search &s, int32_t depth) {
             split_cell(s, i, j, depth);
             i = j;
         }
-        for (int32_t i = 0; i < touched; ++i) {
-            s.key[s.touched[i]] = 0;
-            s.met[s.touched[i]] = 0;
-        }
-        for (int32_t i = 0; i < met_alone; ++i) s.met[s.touched[s.n - 1 - i]] = 0;
+        for (int32_t i = 0; i < touched; ++i) s.key[s.touched[i]] = 0;
     }
 }
 
