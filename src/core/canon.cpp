@@ -344,22 +344,24 @@ void set_error(canon_state *state, const char *text) {
 }
 
 // Makes the state's per-atom arrays fit the molecule's current atom count.
-// The four per-atom arrays share one zeroed block that starts with the
+// The five per-atom arrays share one zeroed block that starts with the
 // invariants (so every array stays aligned); canon_state_free releases it
 // through `invariants`.
 bool fit_state(canon_state *state, int32_t n) {
     if (n == state->atom_count && state->ranks != nullptr) return true;
     size_t count = static_cast<size_t>(std::max(n, 1));
-    void *block = std::calloc(count, sizeof(uint64_t) + 3 * sizeof(int32_t));
+    void *block = std::calloc(count, 2 * sizeof(uint64_t) + 3 * sizeof(int32_t));
     if (block == nullptr) return false;
     auto *invariants = static_cast<uint64_t *>(block);
-    auto *ranks = reinterpret_cast<int32_t *>(invariants + count);
+    uint64_t *initial_invariants = invariants + count;
+    auto *ranks = reinterpret_cast<int32_t *>(initial_invariants + count);
     int32_t *order = ranks + count;
     int32_t *cycle_bonds = order + count;
     for (int32_t i = 0; i < n; ++i) order[i] = i;
     std::free(state->invariants);
     state->ranks = ranks;
     state->invariants = invariants;
+    state->initial_invariants = initial_invariants;
     state->order = order;
     state->cycle_bonds = cycle_bonds;
     state->cycle_bonds_known = 0;
@@ -1279,7 +1281,9 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
             return -2;
         cycle_bonds = cycle_bonds_found.data();
     }
-    for (int32_t i = 0; i < s.n; ++i) s.initial[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
+    if (cycle_bonds == state->cycle_bonds) std::copy(state->initial_invariants, state->initial_invariants + s.n, s.initial);
+    else
+        for (int32_t i = 0; i < s.n; ++i) s.initial[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
     s.budget = int64_t{8} * CANON_SEARCH_RANKINGS * (static_cast<int64_t>(s.n) + 8);
     find_twins(s);
     initial_partition(s, keys, cycle_bonds);
@@ -1419,7 +1423,7 @@ canon_state *canon_state_new(molecule_t *mol, const canon_options_t *options) {
 
 void canon_state_free(canon_state *state) {
     if (state == nullptr) return;
-    std::free(state->invariants);  // the block of all four arrays
+    std::free(state->invariants);  // the block of all five arrays
     std::free(state->search_text);
     std::free(state);
 }
@@ -1447,6 +1451,7 @@ int canon_compute_invariants(canon_state *state) {
     for (int32_t i = 0; i < n && i < state->atom_count; ++i) state->invariants[i] = mol->atoms[i].invariant;
     if (n == state->atom_count) {
         std::copy(cycle_bonds.data, cycle_bonds.data + n, state->cycle_bonds);
+        for (int32_t i = 0; i < n; ++i) state->initial_invariants[i] = mol->atoms[i].invariant;
         state->cycle_bonds_known = 1;
     }
     return 0;

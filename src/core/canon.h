@@ -28,7 +28,7 @@ struct canon_state {
     molecule_t *molecule;     // borrowed
     canon_options_t options;  // CANON_OPTIONS_DEFAULT when none were given
     int32_t *ranks;           // zero at creation; the final canon_rank values
-    uint64_t *invariants;     // the invariants once computed, then after refinement; owns the block of all four arrays
+    uint64_t *invariants;     // the invariants once computed, then after refinement; owns the block of all five arrays
     int32_t *order;           // identity at creation; the canonical order at the end
     int32_t atom_count;       // atoms of the molecule at creation
     uint8_t done;             // 1 after a complete ranking
@@ -54,6 +54,9 @@ struct canon_state {
     // the tie breaking.
     int32_t *cycle_bonds;
     uint8_t cycle_bonds_known;
+    // The packed invariants canon_compute_invariants found (atom_count
+    // entries, before any refinement), valid with cycle_bonds_known.
+    uint64_t *initial_invariants;
 };
 
 // (atom, value) pair of the first ordering by invariant.
