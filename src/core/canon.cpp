@@ -405,6 +405,12 @@ inline uint64_t splitter_weight(int32_t label) { return uint64_t{1} << (12 * lab
 // (cycles of at most 2 * depth + 1 atoms); larger ones count as one key.
 constexpr int32_t CYCLE_SEARCH_DEPTH = 8;
 
+// Whether two tie keys are equal but for the atom.
+bool same_tie_key(const canon_tie_key &a, const canon_tie_key &b) {
+    return a.invariant == b.invariant && a.neighbor_hash == b.neighbor_hash && a.extended_hash == b.extended_hash &&
+           a.degree == b.degree;
+}
+
 struct search_node {
     int32_t cell;         // start of the tied cell this node branches on; -1 at a leaf
     int32_t chosen;       // atom individualized for the current child; -1 before the first
@@ -757,12 +763,18 @@ bool same_twin_properties(const atom_t &a, const atom_t &b) {
 // stands for all: terminal atoms with the same properties and the same bond
 // on one neighbour (the fluorines of CF3, the methyls of tert-butyl), and
 // lone atoms with the same properties (the ions of a salt, waters).  Each
-// atom's group is named by its lowest atom index.
-void find_twins(tie_search &s) {
+// atom's group is named by its lowest atom index.  Only the groups of
+// terminal atoms that share their tie key with another atom (`tied`) are
+// looked for: the others start in cells of their own, where no group is
+// ever read.
+void find_twins(tie_search &s, const int32_t *tied) {
     const molecule_t *mol = s.mol;
     const int32_t n = s.n;
     for (int32_t i = 0; i < n; ++i) s.twin_rep[i] = i;
-    for (int32_t p = 0; p < n; ++p) {
+    for (int32_t v = 0; v < n; ++v) {
+        if (!tied[v] || listed_degree(mol->atoms[v]) != 1) continue;
+        const int32_t p = mol->atoms[v].neighbors[0];
+        if (p < 0 || p >= n) continue;
         const atom_t &centre = mol->atoms[p];
         int32_t terminal[MAX_NEIGHBORS];
         int32_t bond_of[MAX_NEIGHBORS];
@@ -777,12 +789,14 @@ void find_twins(tie_search &s) {
             bond_of[count] = b;
             ++count;
         }
-        // Each terminal atom's group is named by its lowest-index equal.
-        for (int32_t i = 0; i < count; ++i)
+        // The group of v is named by its lowest-index equal.
+        for (int32_t i = 0; i < count; ++i) {
+            if (terminal[i] != v) continue;
             for (int32_t j = 0; j < count; ++j)
-                if (same_twin_properties(mol->atoms[terminal[i]], mol->atoms[terminal[j]]) &&
+                if (same_twin_properties(mol->atoms[v], mol->atoms[terminal[j]]) &&
                     mol->bonds[bond_of[i]].type == mol->bonds[bond_of[j]].type)
-                    s.twin_rep[terminal[i]] = std::min(s.twin_rep[terminal[i]], terminal[j]);
+                    s.twin_rep[v] = std::min(s.twin_rep[v], terminal[j]);
+        }
     }
     int32_t lone = 0;
     for (int32_t i = 0; i < n; ++i)
@@ -850,14 +864,10 @@ int32_t smallest_cycle(tie_search &s, int32_t root, int64_t &budget) {
 // then the runs stay as they are); every cell is queued for refinement.
 void initial_partition(tie_search &s, const canon_tie_key *keys, const int32_t *cycle_bonds) {
     const int32_t n = s.n;
-    auto same = [](const canon_tie_key &a, const canon_tie_key &b) {
-        return a.invariant == b.invariant && a.neighbor_hash == b.neighbor_hash &&
-               a.extended_hash == b.extended_hash && a.degree == b.degree;
-    };
     for (int32_t p = 0; p < n; ++p) {
         s.lab[p] = keys[p].atom;
         s.pos[keys[p].atom] = p;
-        s.level[p] = (p == 0 || !same(keys[p - 1], keys[p])) ? 0 : -1;
+        s.level[p] = (p == 0 || !same_tie_key(keys[p - 1], keys[p])) ? 0 : -1;
     }
     // Cycle keys for the tied atoms on cycles, within a work bound that
     // depends only on the graph, so that using them or not never depends
@@ -1285,7 +1295,12 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     else
         for (int32_t i = 0; i < s.n; ++i) s.initial[i] = canon_atom_invariant(&mol->atoms[i], cycle_bonds[i]);
     s.budget = int64_t{8} * CANON_SEARCH_RANKINGS * (static_cast<int64_t>(s.n) + 8);
-    find_twins(s);
+    // Whether each atom shares its tie key with another (in s.mark, which
+    // holds stamps only from the search on).
+    for (int32_t p = 0; p < s.n; ++p)
+        s.mark[keys[p].atom] = (p > 0 && same_tie_key(keys[p - 1], keys[p])) ||
+                               (p + 1 < s.n && same_tie_key(keys[p], keys[p + 1]));
+    find_twins(s, s.mark);
     initial_partition(s, keys, cycle_bonds);
     for (int32_t i = 0; i < s.n; ++i) s.mark[i] = 0;  // from here on it holds stamps
     refine(s, 0);
@@ -1590,8 +1605,7 @@ int canon_break_ties(canon_state *state) {
     sort_records(keys, n);
     bool tied = false;
     for (int32_t p = 1; p < n && !tied; ++p)
-        tied = keys[p].invariant == keys[p - 1].invariant && keys[p].neighbor_hash == keys[p - 1].neighbor_hash &&
-               keys[p].extended_hash == keys[p - 1].extended_hash && keys[p].degree == keys[p - 1].degree;
+        tied = same_tie_key(keys[p - 1], keys[p]);
     if (!tied) {
         for (int32_t p = 0; p < n; ++p) mol->atoms[keys[p].atom].canon_rank = p;
         return 0;
