@@ -1099,6 +1099,12 @@ bool texts_follow_symmetry(const tie_search &s) {
     if (s.options.write_stereo)
         for (int32_t b = 0; b < mol->bond_count; ++b)
             if (mol->bonds[b].config != 0) return false;
+    // Each entry must name a bond between the atom and the neighbour, no
+    // neighbour twice.  An atom then lists a bond at most once and only at
+    // its ends, so entries that number twice the bonds list every bond at
+    // both ends; any other number has each entry looked for at the
+    // neighbour.
+    int64_t entries = 0;
     for (int32_t u = 0; u < s.n; ++u) {
         const atom_t &a = mol->atoms[u];
         if (a.degree < 0 || a.degree > MAX_NEIGHBORS) return false;
@@ -1110,10 +1116,17 @@ bool texts_follow_symmetry(const tie_search &s) {
             if (!((b.atom_a == u && b.atom_b == w) || (b.atom_a == w && b.atom_b == u))) return false;
             for (int32_t j = 0; j < i; ++j)
                 if (a.neighbors[j] == w) return false;
-            const atom_t &other = mol->atoms[w];
+        }
+        entries += a.degree;
+    }
+    if (entries == 2 * static_cast<int64_t>(mol->bond_count)) return true;
+    for (int32_t u = 0; u < s.n; ++u) {
+        const atom_t &a = mol->atoms[u];
+        for (int32_t i = 0; i < a.degree; ++i) {
+            const atom_t &other = mol->atoms[a.neighbors[i]];
             bool listed_back = false;
             for (int32_t j = 0; j < listed_degree(other) && !listed_back; ++j)
-                listed_back = other.neighbors[j] == u && other.neighbor_bonds[j] == bond;
+                listed_back = other.neighbors[j] == u && other.neighbor_bonds[j] == a.neighbor_bonds[i];
             if (!listed_back) return false;
         }
     }
