@@ -97,7 +97,7 @@ bool fits_scratch(int64_t count, int32_t scratch_limit) {
     return count <= std::min<int32_t>(scratch_limit, SCRATCH_ATOMS);
 }
 
-void insertion_sort(uint64_t *values, int32_t count) {
+inline void insertion_sort(uint64_t *values, int32_t count) {
     // Most atoms have two or three neighbours: those few values are put in
     // order by compare-exchanges, without the loop.
     auto order = [values](int32_t a, int32_t b) {
