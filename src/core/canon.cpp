@@ -573,13 +573,17 @@ bool search_allocate(tie_search &s, bool cached) {
 void queue_push(tie_search &s, int32_t start) {
     if (s.queued[start]) return;
     s.queued[start] = 1;
-    s.queue[(s.queue_head + s.queue_count) % s.n] = start;
+    // A ring of n entries; head and count stay below n, so one
+    // subtraction wraps the sum.
+    int32_t slot = s.queue_head + s.queue_count;
+    if (slot >= s.n) slot -= s.n;
+    s.queue[slot] = start;
     ++s.queue_count;
 }
 
 int32_t queue_pop(tie_search &s) {
     int32_t start = s.queue[s.queue_head];
-    s.queue_head = (s.queue_head + 1) % s.n;
+    if (++s.queue_head == s.n) s.queue_head = 0;
     --s.queue_count;
     s.queued[start] = 0;
     return start;
