@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/elements.h"
 #include "core/scratch.h"
@@ -21,15 +24,28 @@ void electronegativity_deviation_charges(const molecule_t *mol, double *charges)
     for (int32_t i = 0; i < n; ++i) charges[i] = (charge_electronegativity_of(mol->atoms[i].element) - mean) / 10.0;
 }
 
-// `if_true` or `if_false` by masking, never by a branch.
-inline double select_without_branch(bool condition, double if_true, double if_false) {
-    const uint64_t take_first = uint64_t{0} - static_cast<uint64_t>(condition);
-    return std::bit_cast<double>((std::bit_cast<uint64_t>(if_true) & take_first) |
-                                 (std::bit_cast<uint64_t>(if_false) & ~take_first));
+// d / divisor_a where d > 0, else d / divisor_b.  Both quotients are formed
+// and the one wanted is kept by masking: the sign of d is as good as random,
+// so a branch would mispredict, and picking the divisor first would put the
+// comparison and the pick between d and the division, on the chain that runs
+// from one transfer to the next.  Masks stay in the vector registers; a
+// select on 64-bit integers would move the values there and back.
+inline double divide_by_side(double d, double divisor_a, double divisor_b) {
+#if defined(__SSE2__)
+    const __m128d difference = _mm_set_sd(d);
+    const __m128d positive = _mm_cmpgt_sd(difference, _mm_setzero_pd());
+    const __m128d by_a = _mm_div_sd(difference, _mm_set_sd(divisor_a));
+    const __m128d by_b = _mm_div_sd(difference, _mm_set_sd(divisor_b));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(positive, by_a), _mm_andnot_pd(positive, by_b)));
+#else
+    const uint64_t take_a = uint64_t{0} - static_cast<uint64_t>(d > 0.0);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(d / divisor_a) & take_a) |
+                                 (std::bit_cast<uint64_t>(d / divisor_b) & ~take_a));
+#endif
 }
 
 // One transfer of sweep `sweep` (0 to 5) across one bond, damped by
-// 0.5^(sweep + 1).  The damping is folded into the divisor: a power of two
+// 0.5^(sweep + 1).  The damping is folded into the divisors: a power of two
 // scales a quotient without rounding (the quotients stay far above the
 // subnormal range), so d / (s 2^k) is exactly (d / s) 0.5^k.
 inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], double *charges, int sweep) {
@@ -38,16 +54,17 @@ inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], d
     const int32_t atom_b = bond.atom_b;
     const double *pa = parameters[atom_a];
     const double *pb = parameters[atom_b];
+    // The divisors do not depend on the charges: scaled before the charges
+    // are read, they stay off the chain of dependent transfers.
+    const double divisor_a = pa[3] * inverse_damping;
+    const double divisor_b = pb[3] * inverse_damping;
     const double qa = charges[atom_a];
     const double qb = charges[atom_b];
     const double chi_a = pa[0] + pa[1] * qa + pa[2] * (qa * qa);
     const double chi_b = pb[0] + pb[1] * qb + pb[2] * (qb * qb);
-    const double difference = chi_b - chi_a;
     // Charge flows toward the more electronegative end, scaled by the
-    // donor's electronegativity at charge +1.  The sign is as good as random,
-    // so the divisor is picked without a branch.
-    const double divisor = select_without_branch(difference > 0.0, pa[3], pb[3]) * inverse_damping;
-    const double transfer = difference / divisor;
+    // donor's electronegativity at charge +1.
+    const double transfer = divide_by_side(chi_b - chi_a, divisor_a, divisor_b);
     charges[atom_a] = qa + transfer;
     charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
 }
