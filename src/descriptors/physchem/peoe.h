@@ -41,25 +41,29 @@ inline const std::array<double, 3> &peoe_parameters_of(int32_t element) {
     return charge_peoe_parameters[6];
 }
 
-// A table value of elements 1 to 53 where it is above 0, else `fallback`.
-inline double charge_table_value(const std::array<double, CHARGE_TABLE_ROWS> &table, int32_t element,
-                                 double fallback) {
-    if (in_charge_table(element)) {
-        const double value = table[static_cast<size_t>(element)];
-        if (value > 0.0) return value;
-    }
-    return fallback;
+// Row of `element` in a table of per-element values with the lookup rules
+// already applied, where row 0 ("*") holds the defaults and serves every
+// atomic number outside the table as well: one comparison, no branch.
+template <typename Row>
+inline const Row &charge_row_of(const std::array<Row, CHARGE_TABLE_ROWS> &rows, int32_t element) {
+    return rows[static_cast<uint32_t>(element) < CHARGE_TABLE_ROWS ? static_cast<size_t>(element) : 0];
 }
 
+// Electronegativity and E-state base by the rules below (peoe_tables.cpp).
+struct charge_element_values {
+    double electronegativity;
+    double estate_base;
+};
+extern const std::array<charge_element_values, CHARGE_TABLE_ROWS> charge_element_rows;
+
+// Elements 1 to 53 with a value above 0 take it, every other atomic number 2.55.
 inline double charge_electronegativity_of(int32_t element) {
-    return charge_table_value(charge_electronegativity, element, CHARGE_DEFAULT_ELECTRONEGATIVITY);
+    return charge_row_of(charge_element_rows, element).electronegativity;
 }
 
 // Elements 1 to 53 take their row as stored, 0 included; "*" and atomic
 // numbers past the table take the default.
-inline double charge_estate_base_of(int32_t element) {
-    return in_charge_table(element) ? charge_estate_base[static_cast<size_t>(element)] : CHARGE_DEFAULT_ESTATE_BASE;
-}
+inline double charge_estate_base_of(int32_t element) { return charge_row_of(charge_element_rows, element).estate_base; }
 
 // Writes the partial charge of every atom into charges[0 .. atom_count - 1].
 // Up to PEOE_SWEEP_ATOM_LIMIT atoms: six damped sweeps over the bond list,
