@@ -104,27 +104,33 @@ void charge_statistics(std::span<const double> charges, charge_values &v) {
     v[CHARGE_SEPARATION] = std::fabs(most_negative) * most_positive;
 }
 
-void estate_statistics(std::span<const double> estate, charge_values &v) {
+struct estate_sums {
     atom_value_statistics all;
-    for (const double e : estate) all.add(e);
-    v[SUM_ESTATE] = all.sum;
-    v[MAX_ESTATE] = all.largest;
-    v[MIN_ESTATE] = all.smallest;
-    v[ESTATE_RANGE] = all.range();
-    v[MEAN_ESTATE] = all.mean();
-    v[ESTATE_VARIANCE] = all.variance();
-}
+
+    void add(double e) { all.add(e); }
+    void write(charge_values &v) const {
+        v[SUM_ESTATE] = all.sum;
+        v[MAX_ESTATE] = all.largest;
+        v[MIN_ESTATE] = all.smallest;
+        v[ESTATE_RANGE] = all.range();
+        v[MEAN_ESTATE] = all.mean();
+        v[ESTATE_VARIANCE] = all.variance();
+    }
+};
 
 bool is_polar_surface_element(int32_t element) {
     return element == ELEMENT_N || element == ELEMENT_O || element == ELEMENT_P || element == ELEMENT_S;
 }
 
-void atom_property_values(const molecule_t &mol, charge_values &v) {
-    const int32_t n = mol.atom_count;
+// The sums of one walk over the atoms, then of a second walk about the
+// electronegativity-weighted centre that the first one gives.
+struct atom_property_sums {
     double sum_chi = 0.0, branching = 0.0, ring_index = 0.0, topo_sum = 0.0, polar_surface = 0.0;
     double polarizability = 0.0, heavy_polarizability = 0.0, molar_refractivity = 0.0;
     double weighted_position = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
+    double centre = 0.0, spread = 0.0;
+
+    void add(const molecule_t &mol, int32_t i) {
         const atom_t &atom = mol.atoms[i];
         const double chi = charge_electronegativity_of(atom.element);
         const double alpha = charge_polarizability_of(atom.element);
@@ -146,31 +152,41 @@ void atom_property_values(const molecule_t &mol, charge_values &v) {
         if (is_polar_surface_element(atom.element)) polar_surface += alpha * chi;
     }
     // The atom index serves as a one-dimensional coordinate: the spread of
-    // electronegativity about its weighted centre.
-    const double centre = sum_chi > 0.0 ? weighted_position / sum_chi : 0.0;
-    double spread = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
+    // electronegativity about its weighted centre.  After the first walk.
+    void find_centre() { centre = sum_chi > 0.0 ? weighted_position / sum_chi : 0.0; }
+    void add_to_spread(const molecule_t &mol, int32_t i) {
         const double offset = i - centre;
         spread += charge_electronegativity_of(mol.atoms[i].element) * (offset * offset);
     }
-    v[SUM_CHI] = sum_chi;
-    v[CHI_BRANCHING] = branching;
-    v[CHI_RING_INDEX] = ring_index;
-    v[TOTAL_POLARIZABILITY] = polarizability;
-    v[TOTAL_MOLAR_REFRACTIVITY] = molar_refractivity;
-    v[MEAN_POLARIZABILITY] = n > 0 ? polarizability / n : 0.0;
-    v[POL_MR_RATIO] = molar_refractivity > 0.001 ? polarizability / molar_refractivity : 0.0;
-    v[HEAVY_POLARIZABILITY] = heavy_polarizability;
-    v[DIPOLE_PROXY] = n > 0 ? spread / n : 0.0;
-    v[ELECTRONIC_TOPO_SUM] = topo_sum;
-    v[POLAR_SURFACE_PROXY] = polar_surface;
+    void write(int32_t n, charge_values &v) const {
+        v[SUM_CHI] = sum_chi;
+        v[CHI_BRANCHING] = branching;
+        v[CHI_RING_INDEX] = ring_index;
+        v[TOTAL_POLARIZABILITY] = polarizability;
+        v[TOTAL_MOLAR_REFRACTIVITY] = molar_refractivity;
+        v[MEAN_POLARIZABILITY] = n > 0 ? polarizability / n : 0.0;
+        v[POL_MR_RATIO] = molar_refractivity > 0.001 ? polarizability / molar_refractivity : 0.0;
+        v[HEAVY_POLARIZABILITY] = heavy_polarizability;
+        v[DIPOLE_PROXY] = n > 0 ? spread / n : 0.0;
+        v[ELECTRONIC_TOPO_SUM] = topo_sum;
+        v[POLAR_SURFACE_PROXY] = polar_surface;
+    }
+};
+
+void atom_property_values(const molecule_t &mol, charge_values &v) {
+    atom_property_sums sums;
+    for (int32_t i = 0; i < mol.atom_count; ++i) sums.add(mol, i);
+    sums.find_centre();
+    for (int32_t i = 0; i < mol.atom_count; ++i) sums.add_to_spread(mol, i);
+    sums.write(mol.atom_count, v);
 }
 
-void bond_values(const molecule_t &mol, charge_values &v) {
+struct bond_sums {
     double path_sum = 0.0, asymmetry = 0.0, mean_sum = 0.0, electronic = 0.0;
-    for (int32_t b = 0; b < mol.bond_count; ++b) {
-        const atom_t &a = mol.atoms[mol.bonds[b].atom_a];
-        const atom_t &c = mol.atoms[mol.bonds[b].atom_b];
+
+    void add(const molecule_t &mol, const bond_t &bond) {
+        const atom_t &a = mol.atoms[bond.atom_a];
+        const atom_t &c = mol.atoms[bond.atom_b];
         const double chi_a = charge_electronegativity_of(a.element);
         const double chi_c = charge_electronegativity_of(c.element);
         const double geometric = std::sqrt(chi_a * chi_c);
@@ -185,10 +201,18 @@ void bond_values(const molecule_t &mol, charge_values &v) {
             electronic += geometric / (CHARGE_DEFAULT_ELECTRONEGATIVITY * std::sqrt(static_cast<double>(delta_a * delta_c)));
         }
     }
-    v[CHI_PATH_SUM] = path_sum;
-    v[CHI_ASYMMETRY] = asymmetry;
-    v[MEAN_BOND_CHI] = mol.bond_count > 0 ? mean_sum / mol.bond_count : 0.0;
-    v[ELECTRONIC_CHI] = electronic;
+    void write(int32_t bond_count, charge_values &v) const {
+        v[CHI_PATH_SUM] = path_sum;
+        v[CHI_ASYMMETRY] = asymmetry;
+        v[MEAN_BOND_CHI] = bond_count > 0 ? mean_sum / bond_count : 0.0;
+        v[ELECTRONIC_CHI] = electronic;
+    }
+};
+
+void bond_values(const molecule_t &mol, charge_values &v) {
+    bond_sums sums;
+    for (int32_t b = 0; b < mol.bond_count; ++b) sums.add(mol, mol.bonds[b]);
+    sums.write(mol.bond_count, v);
 }
 
 // A per-atom array for one of the two models: the scratch block's up to
@@ -214,7 +238,9 @@ int fill_estate_group(const molecule_t &mol, charge_values &v) {
     working_array<double> estate;
     if (!acquire_atom_array(estate, scratch_block()->atom_estate, mol)) return ZARET_ERROR_MEMORY;
     compute_simple_estate(&mol, estate.data);
-    estate_statistics(atoms_of(estate, mol), v);
+    estate_sums sums;
+    for (const double e : atoms_of(estate, mol)) sums.add(e);
+    sums.write(v);
     return 0;
 }
 
@@ -289,13 +315,35 @@ int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *
         !acquire_atom_array(estate, scratch->atom_estate, *mol)) {
         return ZARET_ERROR_MEMORY;
     }
-    compute_peoe_charges(mol, charges.data);
-    compute_simple_estate(mol, estate.data);
+    // Everything but the charge statistics is independent of the charges:
+    // its pieces run one after each transfer of the sweeps, in the order the
+    // one-group paths make them, and whatever the sweeps leave runs after.
+    const int64_t bonds = mol->bond_count > 0 ? mol->bond_count : 0;
+    const int64_t n = mol->atom_count > 0 ? mol->atom_count : 0;
+    bond_sums bond_part;
+    atom_property_sums atom_part;
+    estate_sums estate_part;
+    auto independent_piece = [&](int64_t k) {
+        if (k < bonds) {
+            bond_part.add(*mol, mol->bonds[k]);
+        } else if ((k -= bonds) < n) {
+            atom_part.add(*mol, static_cast<int32_t>(k));
+        } else if ((k -= n) < n) {
+            const double e = simple_estate_of(mol, static_cast<int32_t>(k));
+            estate.data[k] = e;
+            estate_part.add(e);
+        } else if ((k -= n) < n) {
+            if (k == 0) atom_part.find_centre();
+            atom_part.add_to_spread(*mol, static_cast<int32_t>(k));
+        }
+    };
+    int64_t done = compute_peoe_charges_alongside(mol, charges.data, independent_piece);
+    for (; done < bonds + 3 * n; ++done) independent_piece(done);
     charge_values v{};
     charge_statistics(atoms_of(charges, *mol), v);
-    estate_statistics(atoms_of(estate, *mol), v);
-    atom_property_values(*mol, v);
-    bond_values(*mol, v);
+    estate_part.write(v);
+    atom_part.write(mol->atom_count, v);
+    bond_part.write(mol->bond_count, v);
     for (int slot = 0; slot < CHARGE_DESCRIPTOR_COUNT; ++slot) values[slot].d = v[slot];
     return CHARGE_DESCRIPTOR_COUNT;
 }
