@@ -215,6 +215,53 @@ void bond_values(const molecule_t &mol, charge_values &v) {
     sums.write(mol.bond_count, v);
 }
 
+// The batch's work that does not read the charges, run alongside the PEOE
+// sweeps: in sweep 0 bond b's sums, in sweep 1 atom b's sums, in sweep 2
+// atom b's E-state value, in sweep 3 atom b's share of the spread, each
+// walk finished after its sweep where atoms outnumber bonds.  Every sum is
+// made in the order of the one-group paths.
+struct independent_work {
+    const molecule_t &mol;
+    double *estate;
+    bond_sums bonds{};
+    atom_property_sums atoms{};
+    estate_sums estates{};
+
+    void add_estate(int32_t i) {
+        estate[i] = simple_estate_of(&mol, i);
+        estates.add(estate[i]);
+    }
+    void after_transfer(int sweep, int32_t b) {
+        switch (sweep) {
+        case 0: bonds.add(mol, mol.bonds[b]); break;
+        case 1: if (b < mol.atom_count) atoms.add(mol, b); break;
+        case 2: if (b < mol.atom_count) add_estate(b); break;
+        case 3: if (b < mol.atom_count) atoms.add_to_spread(mol, b); break;
+        default: break;
+        }
+    }
+    void after_sweep(int sweep) {
+        const int32_t bond_count = mol.bond_count;
+        switch (sweep) {
+        case 1:
+            for (int32_t i = bond_count; i < mol.atom_count; ++i) atoms.add(mol, i);
+            atoms.find_centre();
+            break;
+        case 2: for (int32_t i = bond_count; i < mol.atom_count; ++i) add_estate(i); break;
+        case 3: for (int32_t i = bond_count; i < mol.atom_count; ++i) atoms.add_to_spread(mol, i); break;
+        default: break;
+        }
+    }
+    // Without the sweeps (no atoms, or more than PEOE_SWEEP_ATOM_LIMIT).
+    void run_all() {
+        for (int32_t b = 0; b < mol.bond_count; ++b) bonds.add(mol, mol.bonds[b]);
+        for (int32_t i = 0; i < mol.atom_count; ++i) atoms.add(mol, i);
+        atoms.find_centre();
+        for (int32_t i = 0; i < mol.atom_count; ++i) add_estate(i);
+        for (int32_t i = 0; i < mol.atom_count; ++i) atoms.add_to_spread(mol, i);
+    }
+};
+
 // A per-atom array for one of the two models: the scratch block's up to
 // 1,024 atoms, a heap array above.
 bool acquire_atom_array(working_array<double> &array, double *scratch, const molecule_t &mol) {
@@ -315,35 +362,13 @@ int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *
         !acquire_atom_array(estate, scratch->atom_estate, *mol)) {
         return ZARET_ERROR_MEMORY;
     }
-    // Everything but the charge statistics is independent of the charges:
-    // its pieces run one after each transfer of the sweeps, in the order the
-    // one-group paths make them, and whatever the sweeps leave runs after.
-    const int64_t bonds = mol->bond_count > 0 ? mol->bond_count : 0;
-    const int64_t n = mol->atom_count > 0 ? mol->atom_count : 0;
-    bond_sums bond_part;
-    atom_property_sums atom_part;
-    estate_sums estate_part;
-    auto independent_piece = [&](int64_t k) {
-        if (k < bonds) {
-            bond_part.add(*mol, mol->bonds[k]);
-        } else if ((k -= bonds) < n) {
-            atom_part.add(*mol, static_cast<int32_t>(k));
-        } else if ((k -= n) < n) {
-            const double e = simple_estate_of(mol, static_cast<int32_t>(k));
-            estate.data[k] = e;
-            estate_part.add(e);
-        } else if ((k -= n) < n) {
-            if (k == 0) atom_part.find_centre();
-            atom_part.add_to_spread(*mol, static_cast<int32_t>(k));
-        }
-    };
-    int64_t done = compute_peoe_charges_alongside(mol, charges.data, independent_piece);
-    for (; done < bonds + 3 * n; ++done) independent_piece(done);
+    independent_work work{*mol, estate.data};
+    if (!compute_peoe_charges_alongside(mol, charges.data, work)) work.run_all();
     charge_values v{};
     charge_statistics(atoms_of(charges, *mol), v);
-    estate_part.write(v);
-    atom_part.write(mol->atom_count, v);
-    bond_part.write(mol->bond_count, v);
+    work.estates.write(v);
+    work.atoms.write(mol->atom_count, v);
+    work.bonds.write(mol->bond_count, v);
     for (int slot = 0; slot < CHARGE_DESCRIPTOR_COUNT; ++slot) values[slot].d = v[slot];
     return CHARGE_DESCRIPTOR_COUNT;
 }

@@ -42,8 +42,16 @@ const double (*peoe_sweep::prepare(const molecule_t *mol, double *charges))[4] {
     return parameters;
 }
 
+namespace {
+struct nothing_alongside {
+    void after_transfer(int, int32_t) {}
+    void after_sweep(int) {}
+};
+}  // namespace
+
 void compute_peoe_charges(const molecule_t *mol, double *charges) {
-    compute_peoe_charges_alongside(mol, charges, [](int64_t) {});
+    nothing_alongside nothing;
+    compute_peoe_charges_alongside(mol, charges, nothing);
 }
 
 void compute_simple_estate(const molecule_t *mol, double *estate) {

@@ -157,28 +157,29 @@ inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], d
 
 }  // namespace peoe_sweep
 
-// compute_peoe_charges with other work woven into the sweeps: after each
-// transfer it calls alongside(step), step counting the transfers from 0.
-// Each transfer waits for the charges the one before it moved (a chain of
-// dependent divisions), so work that does not read the charges runs in the
-// time the processor would otherwise wait.  Returns the number of calls:
-// six per bond, or 0 for a molecule without atoms or above
-// PEOE_SWEEP_ATOM_LIMIT atoms.  The charges are those of
-// compute_peoe_charges, bit for bit.
+// compute_peoe_charges with other work woven into the sweeps: after the
+// transfer of bond b in sweep k (0 to 5) it calls
+// alongside.after_transfer(k, b), and after each sweep
+// alongside.after_sweep(k).  Each transfer waits for the charges the one
+// before it moved (a chain of dependent divisions), so work that does not
+// read the charges runs in the time the processor would otherwise wait.
+// Returns whether the sweeps ran: false, with no call, for a molecule
+// without atoms or of more than PEOE_SWEEP_ATOM_LIMIT atoms.  The charges
+// are those of compute_peoe_charges, bit for bit.
 template <typename Alongside>
-int64_t compute_peoe_charges_alongside(const molecule_t *mol, double *charges, Alongside &&alongside) {
+bool compute_peoe_charges_alongside(const molecule_t *mol, double *charges, Alongside &alongside) {
     const double(*parameters)[4] = peoe_sweep::prepare(mol, charges);
-    if (parameters == nullptr) return 0;
+    if (parameters == nullptr) return false;
     // Six sweeps over the bond list with updates in place: a bond sees the
     // charges that earlier bonds of the same sweep have moved, so the bond
     // order matters.  Every bond counts alike, whatever its type; there is no
     // convergence test.
-    int64_t step = 0;
     for (int sweep = 0; sweep < PEOE_SWEEPS; ++sweep) {
         for (int32_t b = 0; b < mol->bond_count; ++b) {
             peoe_sweep::transfer_charge(mol->bonds[b], parameters, charges, sweep);
-            alongside(step++);
+            alongside.after_transfer(sweep, b);
         }
+        alongside.after_sweep(sweep);
     }
-    return step;
+    return true;
 }
