@@ -110,49 +110,57 @@ namespace peoe_sweep {
 // and, after writing its electronegativity-deviation charges, for a larger one.
 const double (*prepare(const molecule_t *mol, double *charges))[4];
 
-// d / divisor_a where d > 0, else d / divisor_b.  Both quotients are formed
-// and the one wanted is kept by masking: the sign of d is as good as random,
-// so a branch would mispredict, and picking the divisor first would put the
-// comparison and the pick between d and the division, on the chain that runs
-// from one transfer to the next.  Masks stay in the vector registers; a
-// select on 64-bit integers would move the values there and back.
-inline double divide_by_side(double d, double divisor_a, double divisor_b) {
-#if defined(__SSE2__)
-    const __m128d difference = _mm_set_sd(d);
-    const __m128d positive = _mm_cmpgt_sd(difference, _mm_setzero_pd());
-    const __m128d by_a = _mm_div_sd(difference, _mm_set_sd(divisor_a));
-    const __m128d by_b = _mm_div_sd(difference, _mm_set_sd(divisor_b));
-    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(positive, by_a), _mm_andnot_pd(positive, by_b)));
-#else
-    const uint64_t take_a = uint64_t{0} - static_cast<uint64_t>(d > 0.0);
-    return std::bit_cast<double>((std::bit_cast<uint64_t>(d / divisor_a) & take_a) |
-                                 (std::bit_cast<uint64_t>(d / divisor_b) & ~take_a));
-#endif
-}
-
 // One transfer of sweep `sweep` (0 to 5) across one bond, damped by
 // 0.5^(sweep + 1).  The damping is folded into the divisors: a power of two
 // scales a quotient without rounding (the quotients stay far above the
-// subnormal range), so d / (s 2^k) is exactly (d / s) 0.5^k.
+// subnormal range), so d / (s 2^k) is exactly (d / s) 0.5^k.  The divisors
+// do not depend on the charges: scaled before the charges are read, they
+// stay off the chain that runs from one transfer to the next.
+//
+// Charge flows toward the more electronegative end, scaled by the donor's
+// electronegativity at charge +1: d / divisor_a where d > 0, else
+// d / divisor_b.  Both quotients are formed and the one wanted is kept by a
+// mask: the sign of d is as good as random, so a branch would mispredict,
+// and picking the divisor first would put the comparison and the pick
+// between d and the division.  With SSE2 the whole step is written in
+// scalar vector operations (the same additions and multiplications in the
+// same order), so the mask and the values never leave the vector registers.
 inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], double *charges, int sweep) {
-    const double inverse_damping = static_cast<double>(2 << sweep);
     const int32_t atom_a = bond.atom_a;
     const int32_t atom_b = bond.atom_b;
     const double *pa = parameters[atom_a];
     const double *pb = parameters[atom_b];
-    // The divisors do not depend on the charges: scaled before the charges
-    // are read, they stay off the chain of dependent transfers.
+#if defined(__SSE2__)
+    const __m128d inverse_damping = _mm_set_sd(static_cast<double>(2 << sweep));
+    const __m128d divisor_a = _mm_mul_sd(_mm_load_sd(pa + 3), inverse_damping);
+    const __m128d divisor_b = _mm_mul_sd(_mm_load_sd(pb + 3), inverse_damping);
+    const __m128d qa = _mm_load_sd(charges + atom_a);
+    const __m128d qb = _mm_load_sd(charges + atom_b);
+    const __m128d chi_a = _mm_add_sd(_mm_add_sd(_mm_load_sd(pa), _mm_mul_sd(_mm_load_sd(pa + 1), qa)),
+                                     _mm_mul_sd(_mm_load_sd(pa + 2), _mm_mul_sd(qa, qa)));
+    const __m128d chi_b = _mm_add_sd(_mm_add_sd(_mm_load_sd(pb), _mm_mul_sd(_mm_load_sd(pb + 1), qb)),
+                                     _mm_mul_sd(_mm_load_sd(pb + 2), _mm_mul_sd(qb, qb)));
+    const __m128d d = _mm_sub_sd(chi_b, chi_a);
+    const __m128d toward_b = _mm_cmpgt_sd(d, _mm_setzero_pd());
+    const __m128d transfer =
+        _mm_or_pd(_mm_and_pd(toward_b, _mm_div_sd(d, divisor_a)), _mm_andnot_pd(toward_b, _mm_div_sd(d, divisor_b)));
+    _mm_store_sd(charges + atom_a, _mm_add_sd(qa, transfer));
+    _mm_store_sd(charges + atom_b, _mm_sub_sd(qb, transfer));  // a bond from an atom to itself moves nothing
+#else
+    const double inverse_damping = static_cast<double>(2 << sweep);
     const double divisor_a = pa[3] * inverse_damping;
     const double divisor_b = pb[3] * inverse_damping;
     const double qa = charges[atom_a];
     const double qb = charges[atom_b];
     const double chi_a = pa[0] + pa[1] * qa + pa[2] * (qa * qa);
     const double chi_b = pb[0] + pb[1] * qb + pb[2] * (qb * qb);
-    // Charge flows toward the more electronegative end, scaled by the
-    // donor's electronegativity at charge +1.
-    const double transfer = divide_by_side(chi_b - chi_a, divisor_a, divisor_b);
+    const double d = chi_b - chi_a;
+    const uint64_t toward_b = uint64_t{0} - static_cast<uint64_t>(d > 0.0);
+    const double transfer = std::bit_cast<double>((std::bit_cast<uint64_t>(d / divisor_a) & toward_b) |
+                                                  (std::bit_cast<uint64_t>(d / divisor_b) & ~toward_b));
     charges[atom_a] = qa + transfer;
     charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
+#endif
 }
 
 }  // namespace peoe_sweep
