@@ -140,16 +140,18 @@ struct atom_property_sums {
         polarizability += alpha;
         molar_refractivity += charge_molar_refractivity_of(atom.element);
         const int32_t degree = listed_degree(atom);
-        if (atom.element != ELEMENT_H) {
-            heavy_polarizability += alpha;
-            // Branch points only: fewer than three listed neighbours need no count.
-            if (degree >= 3) {
-                const int heavy = count_heavy_neighbors(&mol, &atom);
-                if (heavy >= 3) branching += (heavy - 2) * chi;
-            }
+        const bool heavy_atom = atom.element != ELEMENT_H;
+        // Branch points only: fewer than three listed neighbours need no count.
+        if (heavy_atom && degree >= 3) {
+            const int heavy = count_heavy_neighbors(&mol, &atom);
+            if (heavy >= 3) branching += (heavy - 2) * chi;
         }
-        if (degree > 0) topo_sum += chi / degree;
-        if (is_polar_surface_element(atom.element)) polar_surface += alpha * chi;
+        // Which atoms the sums below take follows no pattern: the others add
+        // +0, which changes none of these sums of positive terms.
+        heavy_polarizability += heavy_atom ? alpha : 0.0;
+        const double per_neighbor = chi / (degree > 0 ? degree : 1);
+        topo_sum += degree > 0 ? per_neighbor : 0.0;
+        polar_surface += is_polar_surface_element(atom.element) ? alpha * chi : 0.0;
     }
     // The atom index serves as a one-dimensional coordinate: the spread of
     // electronegativity about its weighted centre.  After the first walk.
