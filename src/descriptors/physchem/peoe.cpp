@@ -32,11 +32,11 @@ const double (*peoe_sweep::prepare(const molecule_t *mol, double *charges))[4] {
     // electronegativity at charge +1) divides every transfer.
     double (*parameters)[4] = scratch_block()->peoe_atom_parameters;
     for (int32_t i = 0; i < n; ++i) {
-        const std::array<double, 3> &p = peoe_parameters_of(mol->atoms[i].element);
+        const std::array<double, 4> &p = charge_row_of(charge_peoe_rows, mol->atoms[i].element);
         parameters[i][0] = p[0];
         parameters[i][1] = p[1];
         parameters[i][2] = p[2];
-        parameters[i][3] = p[0] + p[1] + p[2];
+        parameters[i][3] = p[3];
         charges[i] = 0.0;
     }
     return parameters;

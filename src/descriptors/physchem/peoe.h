@@ -46,6 +46,11 @@ inline const std::array<double, 3> &peoe_parameters_of(int32_t element) {
     return charge_peoe_parameters[6];
 }
 
+// Each element's a0, a1, a2 by the rule above and their sum a0 + a1 + a2
+// (the electronegativity at charge +1); row 0 serves "*" and every atomic
+// number outside 1 to 53 (see charge_row_of).
+extern const std::array<std::array<double, 4>, CHARGE_TABLE_ROWS> charge_peoe_rows;
+
 // Row of `element` in a table of per-element values with the lookup rules
 // already applied, where row 0 ("*") holds the defaults and serves every
 // atomic number outside the table as well: one comparison, no branch.
