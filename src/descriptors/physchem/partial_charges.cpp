@@ -5,8 +5,10 @@
 // The 30 values fall into four groups by what they are computed from: the
 // charges, the E-state values, one walk over the atoms, one walk over the
 // bonds.  A group fills all of its values at once; a descriptor's compute
-// function runs its own group, the batch routine runs all four, so both
-// paths make the same additions in the same order.
+// function runs its own group.  The batch routine runs all four with the
+// same per-atom and per-bond steps in the same order, so both paths make the
+// same additions; it only weaves the three groups that do not read the
+// charges into the charge sweeps, which spend most of their time waiting.
 #include "descriptors/physchem/partial_charges.h"
 
 #include <cmath>
