@@ -117,6 +117,19 @@ TEST_F(PartialCharges, BatchEqualsComputeFunctionsForLargeMolecules) {
     }
 }
 
+TEST_F(PartialCharges, BatchEqualsComputeFunctionsWhateverAtomsAndBondsNumber) {
+    // The batch does its per-atom and per-bond steps alongside the charge
+    // sweeps, one per bond, and the rest after them: molecules without
+    // bonds, with many more atoms than bonds, and with more bonds than atoms.
+    for (const char *smiles : {"C", "[Na+]", "C.C.C.O", "[Na+].[Cl-]", "CC.O.O.[K+].[K+]", "[H]C([H])([H])[H]",
+                               "C1CC1", "C12C3C1C23", "c1ccc2ccccc2c1", "OC(=O)C1CCCCC1.O.O.O.O.O.O"}) {
+        auto mol = parse_expecting_success(smiles);
+        ASSERT_NE(mol, nullptr);
+        SCOPED_TRACE(smiles);
+        expect_double_batch_matches(charge_descriptors_compute_batch, family_names, mol.get());
+    }
+}
+
 TEST_F(PartialCharges, NullArguments) {
     descriptor_value_t values[DESCRIPTOR_BATCH_SIZE];
     auto mol = parse_expecting_success("CO");

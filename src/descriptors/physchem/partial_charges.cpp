@@ -5,8 +5,10 @@
 // The 30 values fall into four groups by what they are computed from: the
 // charges, the E-state values, one walk over the atoms, one walk over the
 // bonds.  A group fills all of its values at once; a descriptor's compute
-// function runs its own group, the batch routine runs all four, so both
-// paths make the same additions in the same order.
+// function runs its own group.  The batch routine runs all four with the
+// same per-atom and per-bond steps in the same order, so both paths make the
+// same additions; it only weaves the three groups that do not read the
+// charges into the charge sweeps, which spend most of their time waiting.
 #include "descriptors/physchem/partial_charges.h"
 
 #include <cmath>
@@ -104,27 +106,33 @@ void charge_statistics(std::span<const double> charges, charge_values &v) {
     v[CHARGE_SEPARATION] = std::fabs(most_negative) * most_positive;
 }
 
-void estate_statistics(std::span<const double> estate, charge_values &v) {
+struct estate_sums {
     atom_value_statistics all;
-    for (const double e : estate) all.add(e);
-    v[SUM_ESTATE] = all.sum;
-    v[MAX_ESTATE] = all.largest;
-    v[MIN_ESTATE] = all.smallest;
-    v[ESTATE_RANGE] = all.range();
-    v[MEAN_ESTATE] = all.mean();
-    v[ESTATE_VARIANCE] = all.variance();
-}
+
+    void add(double e) { all.add(e); }
+    void write(charge_values &v) const {
+        v[SUM_ESTATE] = all.sum;
+        v[MAX_ESTATE] = all.largest;
+        v[MIN_ESTATE] = all.smallest;
+        v[ESTATE_RANGE] = all.range();
+        v[MEAN_ESTATE] = all.mean();
+        v[ESTATE_VARIANCE] = all.variance();
+    }
+};
 
 bool is_polar_surface_element(int32_t element) {
     return element == ELEMENT_N || element == ELEMENT_O || element == ELEMENT_P || element == ELEMENT_S;
 }
 
-void atom_property_values(const molecule_t &mol, charge_values &v) {
-    const int32_t n = mol.atom_count;
+// The sums of one walk over the atoms, then of a second walk about the
+// electronegativity-weighted centre that the first one gives.
+struct atom_property_sums {
     double sum_chi = 0.0, branching = 0.0, ring_index = 0.0, topo_sum = 0.0, polar_surface = 0.0;
     double polarizability = 0.0, heavy_polarizability = 0.0, molar_refractivity = 0.0;
     double weighted_position = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
+    double centre = 0.0, spread = 0.0;
+
+    void add(const molecule_t &mol, int32_t i) {
         const atom_t &atom = mol.atoms[i];
         const double chi = charge_electronegativity_of(atom.element);
         const double alpha = charge_polarizability_of(atom.element);
@@ -134,43 +142,55 @@ void atom_property_values(const molecule_t &mol, charge_values &v) {
         polarizability += alpha;
         molar_refractivity += charge_molar_refractivity_of(atom.element);
         const int32_t degree = listed_degree(atom);
-        if (atom.element != ELEMENT_H) {
-            heavy_polarizability += alpha;
-            // Branch points only: fewer than three listed neighbours need no count.
-            if (degree >= 3) {
-                const int heavy = count_heavy_neighbors(&mol, &atom);
-                if (heavy >= 3) branching += (heavy - 2) * chi;
-            }
+        const bool heavy_atom = atom.element != ELEMENT_H;
+        // Branch points only: fewer than three listed neighbours need no count.
+        if (heavy_atom && degree >= 3) {
+            const int heavy = count_heavy_neighbors(&mol, &atom);
+            if (heavy >= 3) branching += (heavy - 2) * chi;
         }
-        if (degree > 0) topo_sum += chi / degree;
-        if (is_polar_surface_element(atom.element)) polar_surface += alpha * chi;
+        // Which atoms the sums below take follows no pattern: the others add
+        // +0, which changes none of these sums of positive terms.
+        heavy_polarizability += heavy_atom ? alpha : 0.0;
+        const double per_neighbor = chi / (degree > 0 ? degree : 1);
+        topo_sum += degree > 0 ? per_neighbor : 0.0;
+        polar_surface += is_polar_surface_element(atom.element) ? alpha * chi : 0.0;
     }
     // The atom index serves as a one-dimensional coordinate: the spread of
-    // electronegativity about its weighted centre.
-    const double centre = sum_chi > 0.0 ? weighted_position / sum_chi : 0.0;
-    double spread = 0.0;
-    for (int32_t i = 0; i < n; ++i) {
+    // electronegativity about its weighted centre.  After the first walk.
+    void find_centre() { centre = sum_chi > 0.0 ? weighted_position / sum_chi : 0.0; }
+    void add_to_spread(const molecule_t &mol, int32_t i) {
         const double offset = i - centre;
         spread += charge_electronegativity_of(mol.atoms[i].element) * (offset * offset);
     }
-    v[SUM_CHI] = sum_chi;
-    v[CHI_BRANCHING] = branching;
-    v[CHI_RING_INDEX] = ring_index;
-    v[TOTAL_POLARIZABILITY] = polarizability;
-    v[TOTAL_MOLAR_REFRACTIVITY] = molar_refractivity;
-    v[MEAN_POLARIZABILITY] = n > 0 ? polarizability / n : 0.0;
-    v[POL_MR_RATIO] = molar_refractivity > 0.001 ? polarizability / molar_refractivity : 0.0;
-    v[HEAVY_POLARIZABILITY] = heavy_polarizability;
-    v[DIPOLE_PROXY] = n > 0 ? spread / n : 0.0;
-    v[ELECTRONIC_TOPO_SUM] = topo_sum;
-    v[POLAR_SURFACE_PROXY] = polar_surface;
+    void write(int32_t n, charge_values &v) const {
+        v[SUM_CHI] = sum_chi;
+        v[CHI_BRANCHING] = branching;
+        v[CHI_RING_INDEX] = ring_index;
+        v[TOTAL_POLARIZABILITY] = polarizability;
+        v[TOTAL_MOLAR_REFRACTIVITY] = molar_refractivity;
+        v[MEAN_POLARIZABILITY] = n > 0 ? polarizability / n : 0.0;
+        v[POL_MR_RATIO] = molar_refractivity > 0.001 ? polarizability / molar_refractivity : 0.0;
+        v[HEAVY_POLARIZABILITY] = heavy_polarizability;
+        v[DIPOLE_PROXY] = n > 0 ? spread / n : 0.0;
+        v[ELECTRONIC_TOPO_SUM] = topo_sum;
+        v[POLAR_SURFACE_PROXY] = polar_surface;
+    }
+};
+
+void atom_property_values(const molecule_t &mol, charge_values &v) {
+    atom_property_sums sums;
+    for (int32_t i = 0; i < mol.atom_count; ++i) sums.add(mol, i);
+    sums.find_centre();
+    for (int32_t i = 0; i < mol.atom_count; ++i) sums.add_to_spread(mol, i);
+    sums.write(mol.atom_count, v);
 }
 
-void bond_values(const molecule_t &mol, charge_values &v) {
+struct bond_sums {
     double path_sum = 0.0, asymmetry = 0.0, mean_sum = 0.0, electronic = 0.0;
-    for (int32_t b = 0; b < mol.bond_count; ++b) {
-        const atom_t &a = mol.atoms[mol.bonds[b].atom_a];
-        const atom_t &c = mol.atoms[mol.bonds[b].atom_b];
+
+    void add(const molecule_t &mol, const bond_t &bond) {
+        const atom_t &a = mol.atoms[bond.atom_a];
+        const atom_t &c = mol.atoms[bond.atom_b];
         const double chi_a = charge_electronegativity_of(a.element);
         const double chi_c = charge_electronegativity_of(c.element);
         const double geometric = std::sqrt(chi_a * chi_c);
@@ -185,11 +205,66 @@ void bond_values(const molecule_t &mol, charge_values &v) {
             electronic += geometric / (CHARGE_DEFAULT_ELECTRONEGATIVITY * std::sqrt(static_cast<double>(delta_a * delta_c)));
         }
     }
-    v[CHI_PATH_SUM] = path_sum;
-    v[CHI_ASYMMETRY] = asymmetry;
-    v[MEAN_BOND_CHI] = mol.bond_count > 0 ? mean_sum / mol.bond_count : 0.0;
-    v[ELECTRONIC_CHI] = electronic;
+    void write(int32_t bond_count, charge_values &v) const {
+        v[CHI_PATH_SUM] = path_sum;
+        v[CHI_ASYMMETRY] = asymmetry;
+        v[MEAN_BOND_CHI] = bond_count > 0 ? mean_sum / bond_count : 0.0;
+        v[ELECTRONIC_CHI] = electronic;
+    }
+};
+
+void bond_values(const molecule_t &mol, charge_values &v) {
+    bond_sums sums;
+    for (int32_t b = 0; b < mol.bond_count; ++b) sums.add(mol, mol.bonds[b]);
+    sums.write(mol.bond_count, v);
 }
+
+// The batch's work that does not read the charges, run alongside the PEOE
+// sweeps: in sweep 0 bond b's sums, in sweep 1 atom b's sums, in sweep 2
+// atom b's E-state value, in sweep 3 atom b's share of the spread, each
+// walk finished after its sweep where atoms outnumber bonds.  Every sum is
+// made in the order of the one-group paths.
+struct independent_work {
+    const molecule_t &mol;
+    double *estate;
+    bond_sums bonds{};
+    atom_property_sums atoms{};
+    estate_sums estates{};
+
+    void add_estate(int32_t i) {
+        estate[i] = simple_estate_of(&mol, i);
+        estates.add(estate[i]);
+    }
+    void after_transfer(int sweep, int32_t b) {
+        switch (sweep) {
+        case 0: bonds.add(mol, mol.bonds[b]); break;
+        case 1: if (b < mol.atom_count) atoms.add(mol, b); break;
+        case 2: if (b < mol.atom_count) add_estate(b); break;
+        case 3: if (b < mol.atom_count) atoms.add_to_spread(mol, b); break;
+        default: break;
+        }
+    }
+    void after_sweep(int sweep) {
+        const int32_t bond_count = mol.bond_count;
+        switch (sweep) {
+        case 1:
+            for (int32_t i = bond_count; i < mol.atom_count; ++i) atoms.add(mol, i);
+            atoms.find_centre();
+            break;
+        case 2: for (int32_t i = bond_count; i < mol.atom_count; ++i) add_estate(i); break;
+        case 3: for (int32_t i = bond_count; i < mol.atom_count; ++i) atoms.add_to_spread(mol, i); break;
+        default: break;
+        }
+    }
+    // Without the sweeps (no atoms, or more than PEOE_SWEEP_ATOM_LIMIT).
+    void run_all() {
+        for (int32_t b = 0; b < mol.bond_count; ++b) bonds.add(mol, mol.bonds[b]);
+        for (int32_t i = 0; i < mol.atom_count; ++i) atoms.add(mol, i);
+        atoms.find_centre();
+        for (int32_t i = 0; i < mol.atom_count; ++i) add_estate(i);
+        for (int32_t i = 0; i < mol.atom_count; ++i) atoms.add_to_spread(mol, i);
+    }
+};
 
 // A per-atom array for one of the two models: the scratch block's up to
 // 1,024 atoms, a heap array above.
@@ -214,7 +289,9 @@ int fill_estate_group(const molecule_t &mol, charge_values &v) {
     working_array<double> estate;
     if (!acquire_atom_array(estate, scratch_block()->atom_estate, mol)) return ZARET_ERROR_MEMORY;
     compute_simple_estate(&mol, estate.data);
-    estate_statistics(atoms_of(estate, mol), v);
+    estate_sums sums;
+    for (const double e : atoms_of(estate, mol)) sums.add(e);
+    sums.write(v);
     return 0;
 }
 
@@ -289,13 +366,13 @@ int charge_descriptors_compute_batch(const molecule_t *mol, descriptor_value_t *
         !acquire_atom_array(estate, scratch->atom_estate, *mol)) {
         return ZARET_ERROR_MEMORY;
     }
-    compute_peoe_charges(mol, charges.data);
-    compute_simple_estate(mol, estate.data);
+    independent_work work{*mol, estate.data};
+    if (!compute_peoe_charges_alongside(mol, charges.data, work)) work.run_all();
     charge_values v{};
     charge_statistics(atoms_of(charges, *mol), v);
-    estate_statistics(atoms_of(estate, *mol), v);
-    atom_property_values(*mol, v);
-    bond_values(*mol, v);
+    work.estates.write(v);
+    work.atoms.write(mol->atom_count, v);
+    work.bonds.write(mol->bond_count, v);
     for (int slot = 0; slot < CHARGE_DESCRIPTOR_COUNT; ++slot) values[slot].d = v[slot];
     return CHARGE_DESCRIPTOR_COUNT;
 }

@@ -21,10 +21,15 @@ extern const std::array<double, CHARGE_TABLE_ROWS> charge_molar_refractivity;
 inline constexpr double CHARGE_DEFAULT_POLARIZABILITY = 1.76;
 inline constexpr double CHARGE_DEFAULT_MOLAR_REFRACTIVITY = 2.503;
 
-inline double charge_polarizability_of(int32_t element) {
-    return charge_table_value(charge_polarizability, element, CHARGE_DEFAULT_POLARIZABILITY);
-}
+// Both values by those rules (partial_charges_tables.cpp).
+struct charge_atom_values {
+    double polarizability;
+    double molar_refractivity;
+};
+extern const std::array<charge_atom_values, CHARGE_TABLE_ROWS> charge_atom_rows;
+
+inline double charge_polarizability_of(int32_t element) { return charge_row_of(charge_atom_rows, element).polarizability; }
 
 inline double charge_molar_refractivity_of(int32_t element) {
-    return charge_table_value(charge_molar_refractivity, element, CHARGE_DEFAULT_MOLAR_REFRACTIVITY);
+    return charge_row_of(charge_atom_rows, element).molar_refractivity;
 }

@@ -22,9 +22,23 @@ constexpr std::array<double, CHARGE_TABLE_ROWS> by_atomic_number(Pick pick) {
     return table;
 }
 
+constexpr std::array<double, CHARGE_TABLE_ROWS> polarizability_by_number =
+    by_atomic_number([](const element_row &row) { return row.polarizability; });
+constexpr std::array<double, CHARGE_TABLE_ROWS> molar_refractivity_by_number =
+    by_atomic_number([](const element_row &row) { return row.molar_refractivity; });
+
 }  // namespace
 
-constinit const std::array<double, CHARGE_TABLE_ROWS> charge_polarizability =
-    by_atomic_number([](const element_row &row) { return row.polarizability; });
-constinit const std::array<double, CHARGE_TABLE_ROWS> charge_molar_refractivity =
-    by_atomic_number([](const element_row &row) { return row.molar_refractivity; });
+constinit const std::array<double, CHARGE_TABLE_ROWS> charge_polarizability = polarizability_by_number;
+constinit const std::array<double, CHARGE_TABLE_ROWS> charge_molar_refractivity = molar_refractivity_by_number;
+constinit const std::array<charge_atom_values, CHARGE_TABLE_ROWS> charge_atom_rows = [] {
+    std::array<charge_atom_values, CHARGE_TABLE_ROWS> rows{};
+    rows[0] = {CHARGE_DEFAULT_POLARIZABILITY, CHARGE_DEFAULT_MOLAR_REFRACTIVITY};
+    for (size_t element = 1; element < CHARGE_TABLE_ROWS; ++element) {
+        const double polarizability = polarizability_by_number[element];
+        const double molar_refractivity = molar_refractivity_by_number[element];
+        rows[element] = {polarizability > 0.0 ? polarizability : CHARGE_DEFAULT_POLARIZABILITY,
+                         molar_refractivity > 0.0 ? molar_refractivity : CHARGE_DEFAULT_MOLAR_REFRACTIVITY};
+    }
+    return rows;
+}();

@@ -1,10 +1,8 @@
 // PEOE partial charges and the simple E-state model.
 #include "descriptors/physchem/peoe.h"
 
-#include <bit>
 #include <cstdint>
 
-#include "core/elements.h"
 #include "core/scratch.h"
 
 static_assert(PEOE_SWEEP_ATOM_LIMIT <= SCRATCH_ATOMS, "the sweeps keep their parameters in the scratch block");
@@ -21,87 +19,41 @@ void electronegativity_deviation_charges(const molecule_t *mol, double *charges)
     for (int32_t i = 0; i < n; ++i) charges[i] = (charge_electronegativity_of(mol->atoms[i].element) - mean) / 10.0;
 }
 
-// `if_true` or `if_false` by masking, never by a branch.
-inline double select_without_branch(bool condition, double if_true, double if_false) {
-    const uint64_t take_first = uint64_t{0} - static_cast<uint64_t>(condition);
-    return std::bit_cast<double>((std::bit_cast<uint64_t>(if_true) & take_first) |
-                                 (std::bit_cast<uint64_t>(if_false) & ~take_first));
-}
-
-// One transfer of sweep `sweep` (0 to 5) across one bond, damped by
-// 0.5^(sweep + 1).  The damping is folded into the divisor: a power of two
-// scales a quotient without rounding (the quotients stay far above the
-// subnormal range), so d / (s 2^k) is exactly (d / s) 0.5^k.
-inline void transfer_charge(const bond_t &bond, const double (*parameters)[4], double *charges, int sweep) {
-    const double inverse_damping = static_cast<double>(2 << sweep);
-    const int32_t atom_a = bond.atom_a;
-    const int32_t atom_b = bond.atom_b;
-    const double *pa = parameters[atom_a];
-    const double *pb = parameters[atom_b];
-    const double qa = charges[atom_a];
-    const double qb = charges[atom_b];
-    const double chi_a = pa[0] + pa[1] * qa + pa[2] * (qa * qa);
-    const double chi_b = pb[0] + pb[1] * qb + pb[2] * (qb * qb);
-    const double difference = chi_b - chi_a;
-    // Charge flows toward the more electronegative end, scaled by the
-    // donor's electronegativity at charge +1.  The sign is as good as random,
-    // so the divisor is picked without a branch.
-    const double divisor = select_without_branch(difference > 0.0, pa[3], pb[3]) * inverse_damping;
-    const double transfer = difference / divisor;
-    charges[atom_a] = qa + transfer;
-    charges[atom_b] = qb - transfer;  // a bond from an atom to itself moves nothing
-}
-
 }  // namespace
 
-void compute_peoe_charges(const molecule_t *mol, double *charges) {
+const double (*peoe_sweep::prepare(const molecule_t *mol, double *charges))[4] {
     const int32_t n = mol->atom_count;
-    if (n <= 0) return;
+    if (n <= 0) return nullptr;
     if (n > PEOE_SWEEP_ATOM_LIMIT) {
         electronegativity_deviation_charges(mol, charges);
-        return;
+        return nullptr;
     }
     // The parameters are looked up once; the sum a0 + a1 + a2 (the
     // electronegativity at charge +1) divides every transfer.
     double (*parameters)[4] = scratch_block()->peoe_atom_parameters;
     for (int32_t i = 0; i < n; ++i) {
-        const std::array<double, 3> &p = peoe_parameters_of(mol->atoms[i].element);
+        const std::array<double, 4> &p = charge_row_of(charge_peoe_rows, mol->atoms[i].element);
         parameters[i][0] = p[0];
         parameters[i][1] = p[1];
         parameters[i][2] = p[2];
-        parameters[i][3] = p[0] + p[1] + p[2];
+        parameters[i][3] = p[3];
         charges[i] = 0.0;
     }
-    // Six sweeps over the bond list with updates in place: a bond sees the
-    // charges that earlier bonds of the same sweep have moved, so the bond
-    // order matters.  Every bond counts alike, whatever its type; there is no
-    // convergence test.
-    for (int sweep = 0; sweep < PEOE_SWEEPS; ++sweep) {
-        for (int32_t b = 0; b < mol->bond_count; ++b) transfer_charge(mol->bonds[b], parameters, charges, sweep);
-    }
+    return parameters;
+}
+
+namespace {
+struct nothing_alongside {
+    void after_transfer(int, int32_t) {}
+    void after_sweep(int) {}
+};
+}  // namespace
+
+void compute_peoe_charges(const molecule_t *mol, double *charges) {
+    nothing_alongside nothing;
+    compute_peoe_charges_alongside(mol, charges, nothing);
 }
 
 void compute_simple_estate(const molecule_t *mol, double *estate) {
-    for (int32_t i = 0; i < mol->atom_count; ++i) {
-        const atom_t &atom = mol->atoms[i];
-        const double base = charge_estate_base_of(atom.element);
-        const int32_t listed = listed_degree(atom);
-        if (listed == 0) {
-            estate[i] = base;  // no neighbours: the base itself, without the electronegativity factor
-            continue;
-        }
-        // A hydrogen atom listed as a neighbour counts both in the degree and
-        // as a hydrogen; 64 bits, since h_count may reach INT32_MAX.
-        int64_t denominator = int64_t{listed} + atom.h_count;
-        for (int k = 0; k < listed; ++k) {
-            if (mol->atoms[atom.neighbors[k]].element == ELEMENT_H) ++denominator;
-        }
-        const double intrinsic =
-            base * (charge_electronegativity_of(atom.element) - 1.0) / static_cast<double>(denominator);
-        // Neighbours enter with their base value, not their intrinsic value,
-        // so one pass over the atoms suffices.
-        double value = intrinsic;
-        for (int k = 0; k < listed; ++k) value += intrinsic - charge_estate_base_of(mol->atoms[atom.neighbors[k]].element);
-        estate[i] = value;
-    }
+    for (int32_t i = 0; i < mol->atom_count; ++i) estate[i] = simple_estate_of(mol, i);
 }

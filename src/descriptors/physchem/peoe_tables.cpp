@@ -27,11 +27,35 @@ constexpr std::array<Value, CHARGE_TABLE_ROWS> by_atomic_number(Pick pick) {
     return table;
 }
 
+constexpr std::array<std::array<double, 3>, CHARGE_TABLE_ROWS> peoe_parameters_by_number =
+    by_atomic_number<std::array<double, 3>>([](const element_row &row) { return std::array<double, 3>{row.a0, row.a1, row.a2}; });
+constexpr std::array<double, CHARGE_TABLE_ROWS> electronegativity_by_number =
+    by_atomic_number<double>([](const element_row &row) { return row.electronegativity; });
+constexpr std::array<double, CHARGE_TABLE_ROWS> estate_base_by_number =
+    by_atomic_number<double>([](const element_row &row) { return row.estate_base; });
+
 }  // namespace
 
-constinit const std::array<std::array<double, 3>, CHARGE_TABLE_ROWS> charge_peoe_parameters =
-    by_atomic_number<std::array<double, 3>>([](const element_row &row) { return std::array<double, 3>{row.a0, row.a1, row.a2}; });
-constinit const std::array<double, CHARGE_TABLE_ROWS> charge_electronegativity =
-    by_atomic_number<double>([](const element_row &row) { return row.electronegativity; });
-constinit const std::array<double, CHARGE_TABLE_ROWS> charge_estate_base =
-    by_atomic_number<double>([](const element_row &row) { return row.estate_base; });
+constinit const std::array<std::array<double, 3>, CHARGE_TABLE_ROWS> charge_peoe_parameters = peoe_parameters_by_number;
+constinit const std::array<double, CHARGE_TABLE_ROWS> charge_electronegativity = electronegativity_by_number;
+constinit const std::array<double, CHARGE_TABLE_ROWS> charge_estate_base = estate_base_by_number;
+constinit const std::array<std::array<double, 4>, CHARGE_TABLE_ROWS> charge_peoe_rows = [] {
+    std::array<std::array<double, 4>, CHARGE_TABLE_ROWS> rows{};
+    for (size_t element = 0; element < CHARGE_TABLE_ROWS; ++element) {
+        const std::array<double, 3> &own = peoe_parameters_by_number[element];
+        const bool listed = element >= 1 && (own[0] != 0.0 || own[1] != 0.0 || own[2] != 0.0);
+        const std::array<double, 3> &p = listed ? own : peoe_parameters_by_number[6];
+        rows[element] = {p[0], p[1], p[2], p[0] + p[1] + p[2]};
+    }
+    return rows;
+}();
+constinit const std::array<charge_element_values, CHARGE_TABLE_ROWS> charge_element_rows = [] {
+    std::array<charge_element_values, CHARGE_TABLE_ROWS> rows{};
+    rows[0] = {CHARGE_DEFAULT_ELECTRONEGATIVITY, CHARGE_DEFAULT_ESTATE_BASE};
+    for (size_t element = 1; element < CHARGE_TABLE_ROWS; ++element) {
+        const double electronegativity = electronegativity_by_number[element];
+        rows[element] = {electronegativity > 0.0 ? electronegativity : CHARGE_DEFAULT_ELECTRONEGATIVITY,
+                         estate_base_by_number[element]};
+    }
+    return rows;
+}();
