@@ -8,6 +8,7 @@
 // text; the compute functions and the batch routine both call it.
 #include "descriptors/physchem/smiles_string.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -150,10 +151,14 @@ double bit_density(const smiles_string_stats &s) {
 double structure_char_count(const smiles_string_stats &s) { return as_double(s.structure_chars); }
 double digit_count(const smiles_string_stats &s) { return as_double(s.digits); }
 double branch_depth(const smiles_string_stats &s) { return as_double(s.max_branch_depth); }
+// Terms in ascending byte order, over the byte values that occur.
 double shannon_entropy(const smiles_string_stats &s) {
     double entropy = 0.0;
-    for (int64_t count : s.histogram) {
-        if (count > 0) entropy += entropy_term(ratio(count, s.length));
+    for (size_t word = 0; word < s.present.size(); ++word) {
+        for (uint64_t bits = s.present[word]; bits != 0; bits &= bits - 1) {
+            const size_t c = 64 * word + static_cast<size_t>(std::countr_zero(bits));
+            entropy += entropy_term(ratio(s.histogram[c], s.length));
+        }
     }
     return entropy;
 }
@@ -201,13 +206,14 @@ constexpr text_descriptor_row<smiles_string_stats> family[] = {
 };
 static_assert(std::size(family) == SMILES_STRING_DESCRIPTORS);
 
-void analyze_whole_text(const char *text, smiles_string_stats *stats) {
-    analyze_smiles_string(text, static_cast<int64_t>(std::strlen(text)), stats);
+void analyze_whole_text(const char *text, size_t length, smiles_string_stats *stats) {
+    analyze_smiles_string(text, static_cast<int64_t>(length), stats);
 }
 
-// The statistics of the molecule's text; false when the text cannot be written.
+// The statistics of the molecule's text (molecule_to_descriptor_smiles);
+// false when the text cannot be written.
 bool stats_of(const molecule_t *mol, smiles_string_stats *stats) {
-    return gather_from_text(mol, molecule_to_descriptor_smiles, analyze_whole_text, stats);
+    return gather_from_text(mol, &writer_options_canonical, analyze_whole_text, stats);
 }
 
 constexpr auto compute_functions = text_descriptor_compute_functions<smiles_string_stats, stats_of, family>;
@@ -231,6 +237,13 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     smiles_string_stats &s = *stats;
     s.length = length;
+    // The counters live in locals through the loop; the two double sums
+    // add their terms in text order, as the values require.
+    int64_t lowercase = 0, uppercase = 0, alternations = 0, digits = 0, structure = 0, bit5 = 0;
+    int64_t high_nibbles = 0, low_nibbles = 0, hamming = 0, transitions = 0, xor_chain = 0, max_depth = 0;
+    int64_t character_sum = 0, hetero_sum = 0, carbons = 0, electronegative = 0, distinct = 0, popcount = 0;
+    double square_sum = 0.0, weighted_sum = 0.0;
+    uint32_t djb2 = 5381;
     int last_letter_case = 0;  // KIND_LOWER or KIND_UPPER; 0 before the first letter
     int64_t depth = 0;
     unsigned char previous = 0;
@@ -239,47 +252,75 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
         for (int bit = 0; bit < 8; ++bit) s.bit_columns[bit] += static_cast<int64_t>((packed_columns >> (8 * bit)) & 0xFF);
         packed_columns = 0;
     };
+    int64_t until_flush = SPREAD_CHARACTERS;
     for (int64_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
         const uint8_t kind = char_kinds[c];
         const int bits = smiles_string_bit_counts[c];
+        popcount += bits;
         const int letter_case = kind & (KIND_LOWER | KIND_UPPER);
         if (letter_case != 0) {
-            if (letter_case == KIND_LOWER) ++s.lowercase_letters; else ++s.uppercase_letters;
-            if (last_letter_case != 0 && letter_case != last_letter_case) ++s.case_alternations;
+            if (letter_case == KIND_LOWER) ++lowercase; else ++uppercase;
+            if (last_letter_case != 0 && letter_case != last_letter_case) ++alternations;
             last_letter_case = letter_case;
         }
-        if (kind & KIND_DIGIT) ++s.digits;
-        if (kind & KIND_STRUCTURE) ++s.structure_chars;
-        if ((c & 32) != 0) ++s.bit5_chars;
+        digits += (kind & KIND_DIGIT) != 0;
+        structure += (kind & KIND_STRUCTURE) != 0;
+        bit5 += (c >> 5) & 1;
         packed_columns += bit_spread[c];
-        if ((i + 1) % SPREAD_CHARACTERS == 0) flush_columns();
-        s.high_nibble_sum += c >> 4;
-        s.low_nibble_sum += c & 15;
+        if (--until_flush == 0) {
+            flush_columns();
+            until_flush = SPREAD_CHARACTERS;
+        }
+        high_nibbles += c >> 4;
+        low_nibbles += c & 15;
         const int transition = smiles_string_bit_counts[previous ^ c];
-        if (i > 0) s.hamming_distance_sum += transition;
-        s.bit_transitions += transition;
-        s.xor_chain ^= c;
-        s.popcount_square_sum += static_cast<double>(bits * bits);
+        if (i > 0) hamming += transition;
+        transitions += transition;
+        xor_chain ^= c;
+        square_sum += static_cast<double>(bits * bits);
         if (c == '(') {
             ++depth;
-            if (depth > s.max_branch_depth) s.max_branch_depth = depth;
+            if (depth > max_depth) max_depth = depth;
         } else if (c == ')') {
             --depth;
         }
-        if (s.histogram[c]++ == 0) ++s.distinct_chars;
-        s.character_sum += c;
-        if (kind & KIND_HETERO) s.hetero_char_sum += c;
+        if (s.histogram[c]++ == 0) {
+            ++distinct;
+            s.present[c >> 6] |= uint64_t{1} << (c & 63);
+        }
+        character_sum += c;
+        if (kind & KIND_HETERO) hetero_sum += c;
         // Two-letter halogens count their pair at the second letter.
-        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) s.hetero_char_sum += previous + c;
-        if (kind & KIND_CARBON) ++s.carbon_chars;
-        if (kind & KIND_ELECTRONEGATIVE) s.electronegative_popcount += bits;
-        s.weighted_element_sum += element_weights[c];
-        s.djb2 = s.djb2 * 33u + c;
+        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) hetero_sum += previous + c;
+        carbons += (kind & KIND_CARBON) != 0;
+        if (kind & KIND_ELECTRONEGATIVE) electronegative += bits;
+        weighted_sum += element_weights[c];
+        djb2 = djb2 * 33u + c;
         previous = c;
     }
     flush_columns();
-    s.total_popcount = popcount_bytes(bytes, length);
+    s.lowercase_letters = lowercase;
+    s.uppercase_letters = uppercase;
+    s.case_alternations = alternations;
+    s.digits = digits;
+    s.structure_chars = structure;
+    s.bit5_chars = bit5;
+    s.high_nibble_sum = high_nibbles;
+    s.low_nibble_sum = low_nibbles;
+    s.hamming_distance_sum = hamming;
+    s.xor_chain = xor_chain;
+    s.bit_transitions = transitions;
+    s.popcount_square_sum = square_sum;
+    s.max_branch_depth = max_depth;
+    s.character_sum = character_sum;
+    s.hetero_char_sum = hetero_sum;
+    s.carbon_chars = carbons;
+    s.electronegative_popcount = electronegative;
+    s.weighted_element_sum = weighted_sum;
+    s.distinct_chars = distinct;
+    s.djb2 = djb2;
+    s.total_popcount = popcount;  // what popcount_bytes gives for the text
     s.total_popcount_double = static_cast<double>(s.total_popcount);
 }
 
