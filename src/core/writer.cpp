@@ -150,19 +150,23 @@ bool written_in_lower_case(const writer_state *state, const atom_t &atom) {
 }
 
 // The element symbol as written: lower-cased first letter for an aromatic
-// atom that has a lower-case form (element symbols have one or two letters).
+// atom that has a lower-case form.  Element symbols have one or two letters.
 char *put_element_symbol(char *p, const atom_t &atom, bool lower_case) {
     if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER) {
         *p++ = '*';
         return p;
     }
+    // Both letters are read before the first is stored: a store through a
+    // char pointer could otherwise alias the table.
     const char *symbol = element_table[atom.element].symbol;
+    const char first = symbol[0];
+    const char second = first != '\0' ? symbol[1] : '\0';
     if (lower_case) {
-        *p++ = static_cast<char>(symbol[0] - 'A' + 'a');
-        if (symbol[0] != '\0' && symbol[1] != '\0') *p++ = symbol[1];
-        return p;
+        *p++ = static_cast<char>(first - 'A' + 'a');
+    } else if (first != '\0') {
+        *p++ = first;
     }
-    while (*symbol != '\0') *p++ = *symbol++;
+    if (second != '\0') *p++ = second;
     return p;
 }
 
@@ -252,23 +256,21 @@ int32_t writer_output_chirality(const writer_state *state, const run_arrays &run
     return stereo_permutation_parity(a.chirality, reference, output, count);
 }
 
-// Room for the bond symbol before an atom and the longest bracket atom:
-// "[", isotope (10 digits), symbol (2), "@TH1", "H" and count (10 digits),
-// charge (sign and 11 characters), ":" and map (10 digits), "]".
-constexpr size_t ATOM_TEXT_MAX = 64;
+// The longest bracket atom: "[", isotope (10 digits), symbol (2), "@TH1",
+// "H" and count (10 digits), charge (sign and 10 digits), ":" and map (10
+// digits), "]": 51 characters.
+constexpr size_t BRACKET_ATOM_MAX = 52;
 
-// The atom's text at p, which has room for ATOM_TEXT_MAX characters; the
-// end of what was written.
-char *put_atom_text(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous,
-                    bool lower_case, char *p) {
+// The atom in brackets at p, which has room for BRACKET_ATOM_MAX characters;
+// the end of what was written.  Every field is read before the first
+// character is stored.
+char *put_bracket_atom(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous,
+                       bool lower_case, char *p) {
     const atom_t &a = state->molecule->atoms[atom];
     const writer_options &options = state->options;
-    if (writes_bare(state, run, atom)) return put_element_symbol(p, a, lower_case);
-    *p++ = '[';
-    if (a.isotope > 0 && options.write_isotopes) p = put_decimal(p, a.isotope);
-    p = put_element_symbol(p, a, lower_case);
+    const int32_t isotope = options.write_isotopes ? a.isotope : 0;
+    const char *mark = "";
     if (a.chirality != 0 && options.write_stereo) {
-        const char *mark = "";
         switch (writer_output_chirality(state, run, atom, previous)) {
         case 1: mark = "@"; break;
         case 2: mark = "@@"; break;
@@ -276,26 +278,29 @@ char *put_atom_text(const writer_state *state, const run_arrays &run, int32_t at
         case 4: mark = "@TH2"; break;
         default: break;  // allene, square-planar, octahedral, bipyramidal: no mark
         }
-        while (*mark != '\0') *p++ = *mark++;
     }
     const int32_t hydrogens = written_hydrogens(a);
+    const int32_t charge = options.write_charges ? a.formal_charge : 0;
+    const int32_t map = options.write_atom_maps ? a.atom_map : 0;
+    *p++ = '[';
+    if (isotope > 0) p = put_decimal(p, isotope);
+    p = put_element_symbol(p, a, lower_case);
+    while (*mark != '\0') *p++ = *mark++;
     if (hydrogens > 0) {
         *p++ = 'H';
         if (hydrogens > 1) p = put_decimal(p, hydrogens);
     }
-    if (a.formal_charge != 0 && options.write_charges) {
-        if (a.formal_charge == 1) {
-            *p++ = '+';
-        } else if (a.formal_charge == -1) {
-            *p++ = '-';
-        } else {
-            if (a.formal_charge > 0) *p++ = '+';
-            p = put_decimal(p, a.formal_charge);
-        }
+    if (charge == 1) {
+        *p++ = '+';
+    } else if (charge == -1) {
+        *p++ = '-';
+    } else if (charge != 0) {
+        if (charge > 0) *p++ = '+';
+        p = put_decimal(p, charge);
     }
-    if (a.atom_map > 0 && options.write_atom_maps) {
+    if (map > 0) {
         *p++ = ':';
-        p = put_decimal(p, a.atom_map);
+        p = put_decimal(p, map);
     }
     *p++ = ']';
     return p;
@@ -338,19 +343,6 @@ char *put_bond_symbol(char *p, int32_t type, bool both_lower_case) {
     const char symbol = bond_symbol_text(type, both_lower_case);
     if (symbol != '\0') *p++ = symbol;
     return p;
-}
-
-// The closing digits at one atom, each after its bond symbol.
-void writer_ring_closures(writer_state *state, const run_arrays &run, int32_t atom, bool lower_case) {
-    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) {
-        const ring_closure_record &record = state->closures[r];
-        char *p = writer_room(state, 1 + DIGIT_TEXT_MAX);
-        if (p == nullptr) return;
-        const int32_t type = written_bond_type(state, record.bond_type, record.direction, record.direction_atom, atom);
-        const bool both = lower_case && written_in_lower_case(state, state->molecule->atoms[record.from_atom]);
-        p = put_bond_symbol(p, type, both);
-        writer_advance(state, put_digit(p, record.digit));
-    }
 }
 
 // The stored type of a bond, or single for an aromatic bond that must be
@@ -444,74 +436,81 @@ branch_frame *push_frame(writer_state *state, int32_t &depth) {
     return static_cast<branch_frame *>(state->frames) + depth++;
 }
 
-// Visits one atom of the first pass: its position in the text, its
-// neighbours in neighbour order, a closure for each neighbour already
-// reached; then waits on the stack for its children.
-bool enter_atom(writer_state *state, run_arrays &run, int32_t &depth, int32_t atom, int32_t parent,
-                int32_t *visit_count) {
-    const molecule_t *mol = state->molecule;
-    branch_frame *frame = push_frame(state, depth);
-    if (frame == nullptr) return false;
-    state->visited[atom] = 1;
-    run.preorder[atom] = *visit_count;
-    state->output_order[(*visit_count)++] = atom;
-    frame->atom = atom;
-    frame->next = 0;
-    frame->last_child = -1;
-    // Insertion in neighbour order as the neighbours are listed; a neighbour
-    // listed twice keeps its listed order.
-    int64_t keys[MAX_NEIGHBORS];
-    int32_t count = 0;
-    const atom_t &a = mol->atoms[atom];
-    const int32_t degree = listed_degree(a);
-    for (int32_t k = 0; k < degree; ++k) {
-        const int32_t neighbor = a.neighbors[k];
-        if (!valid_atom(mol, neighbor) || neighbor == atom || neighbor == parent) continue;
-        const int64_t key = neighbor_order_key(mol, run.canon_position, neighbor);
-        int32_t j = count++;
-        while (j > 0 && (keys[j - 1] > key || (keys[j - 1] == key && frame->neighbors[j - 1].atom > neighbor))) {
-            keys[j] = keys[j - 1];
-            frame->neighbors[j] = frame->neighbors[j - 1];
-            --j;
-        }
-        keys[j] = key;
-        frame->neighbors[j] = {neighbor, a.neighbor_bonds[k]};
-    }
-    frame->count = count;
-    for (int32_t k = 0; k < count; ++k)
-        if (state->visited[frame->neighbors[k].atom] &&
-            !append_closure(state, run, frame->neighbors[k].atom, atom, frame->neighbors[k].bond))
-            return false;
-    return true;
-}
-
 // Depth-first walk from one atom: tree edges, child order and ring closures,
-// exactly as a recursion over the neighbour order would find them.
+// exactly as a recursion over the neighbour order would find them.  Each atom
+// reached gets its position in the text (an atom is reached once its
+// preorder is set), its neighbours in neighbour order and a closure for each
+// neighbour already reached; then it waits on the stack for its children.
 bool writer_assign_ring_closures(writer_state *state, run_arrays &run, int32_t start, int32_t *visit_count) {
+    const molecule_t *mol = state->molecule;
+    const int32_t *const canon_position = run.canon_position;
+    int32_t *const preorder = run.preorder;
+    int32_t *const output_order = state->output_order;
+    int32_t visits = *visit_count;
+    int32_t depth = 0;
+    int32_t atom = start;
+    int32_t parent = -1;
     run.parent[start] = -1;
     run.parent_bond[start] = -1;
-    int32_t depth = 0;
-    if (!enter_atom(state, run, depth, start, -1, visit_count)) return false;
-    while (depth > 0) {
-        branch_frame &frame = static_cast<branch_frame *>(state->frames)[depth - 1];
-        if (frame.next == frame.count) {
-            --depth;
-            continue;
+    for (;;) {
+        branch_frame *frame = push_frame(state, depth);
+        if (frame == nullptr) return false;
+        preorder[atom] = visits;
+        output_order[visits++] = atom;
+        frame->atom = atom;
+        frame->next = 0;
+        frame->last_child = -1;
+        // Insertion in neighbour order as the neighbours are listed; a
+        // neighbour listed twice keeps its listed order.
+        int64_t keys[MAX_NEIGHBORS];
+        int32_t count = 0;
+        const atom_t &a = mol->atoms[atom];
+        const int32_t degree = listed_degree(a);
+        for (int32_t k = 0; k < degree; ++k) {
+            const int32_t neighbor = a.neighbors[k];
+            if (!valid_atom(mol, neighbor) || neighbor == atom || neighbor == parent) continue;
+            const int64_t key = neighbor_order_key(mol, canon_position, neighbor);
+            int32_t j = count++;
+            while (j > 0 && (keys[j - 1] > key || (keys[j - 1] == key && frame->neighbors[j - 1].atom > neighbor))) {
+                keys[j] = keys[j - 1];
+                frame->neighbors[j] = frame->neighbors[j - 1];
+                --j;
+            }
+            keys[j] = key;
+            frame->neighbors[j] = {neighbor, a.neighbor_bonds[k]};
         }
-        const neighbor_entry entry = frame.neighbors[frame.next++];
-        if (state->visited[entry.atom]) continue;
-        const int32_t atom = frame.atom;
-        run.parent[entry.atom] = atom;
-        run.parent_bond[entry.atom] = entry.bond;
-        if (frame.last_child < 0) {
-            run.first_child[atom] = entry.atom;
-        } else {
-            run.next_sibling[frame.last_child] = entry.atom;
+        frame->count = count;
+        for (int32_t k = 0; k < count; ++k) {
+            const neighbor_entry entry = frame->neighbors[k];
+            if (preorder[entry.atom] >= 0 && !append_closure(state, run, entry.atom, atom, entry.bond)) return false;
         }
-        frame.last_child = entry.atom;
-        if (!enter_atom(state, run, depth, entry.atom, atom, visit_count)) return false;  // may move the stack
+        // The next tree edge: the first unreached neighbour of the deepest
+        // atom that has one.
+        for (;;) {
+            if (depth == 0) {
+                *visit_count = visits;
+                return true;
+            }
+            branch_frame &top = static_cast<branch_frame *>(state->frames)[depth - 1];
+            if (top.next == top.count) {
+                --depth;
+                continue;
+            }
+            const neighbor_entry entry = top.neighbors[top.next++];
+            if (preorder[entry.atom] >= 0) continue;
+            run.parent[entry.atom] = top.atom;
+            run.parent_bond[entry.atom] = entry.bond;
+            if (top.last_child < 0) {
+                run.first_child[top.atom] = entry.atom;
+            } else {
+                run.next_sibling[top.last_child] = entry.atom;
+            }
+            top.last_child = entry.atom;
+            atom = entry.atom;
+            parent = top.atom;
+            break;
+        }
     }
-    return true;
 }
 
 // Digits: the first 99 closures take 1, 2, ..., 99 in record order, so a
@@ -579,58 +578,86 @@ int assign_digits_by_opening(writer_state *state, const run_arrays &run) {
 
 // ---------------------------------------------------------------- second pass
 
-// Writes one atom: "(" when it opens a branch, the bond from the previous
-// atom, the atom, its opening digits and its closing digits.
-void write_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous, bool opens_branch) {
+// Characters one atom may take in the text: ")" and "(" before it, its bond
+// symbol, the atom, its opening digits, its closing digits with their bond
+// symbols.
+size_t atom_text_room(const run_arrays &run, int32_t atom) {
+    size_t room = 3 + BRACKET_ATOM_MAX;
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) room += DIGIT_TEXT_MAX;
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) room += 1 + DIGIT_TEXT_MAX;
+    return room;
+}
+
+// The type written for the tree bond from `previous` to `atom`.
+int32_t chain_bond_type(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
     const molecule_t *mol = state->molecule;
-    char *p = writer_room(state, 1 + ATOM_TEXT_MAX);
-    if (p == nullptr) return;
+    const int32_t bond = run.parent_bond[atom];
+    if (!valid_bond(mol, bond)) return BOND_SINGLE;
+    const int32_t type = written_type_of(run, mol, bond);
+    if (run.canonical_marks) {
+        // Without a placed mark the plain type is written.
+        if (run.mark_direction == nullptr) return plain_single(type);
+        return written_bond_type(state, plain_single(type), run.mark_direction[bond], previous, previous);
+    }
+    const bond_t &b = mol->bonds[bond];
+    return written_bond_type(state, type, b.direction, b.direction_atom, previous);
+}
+
+// Writes one atom at p, which has room for atom_text_room characters: ")"
+// when it follows a closed branch, "(" when it opens one, the bond from the
+// previous atom, the atom, its opening digits and its closing digits, each
+// closing digit after its bond symbol.  The end of what was written.
+char *write_atom(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous, bool closes_branch,
+                 bool opens_branch, char *p) {
+    const molecule_t *mol = state->molecule;
+    const atom_t &a = mol->atoms[atom];
+    const bool lower_case = written_in_lower_case(state, a);
+    char bond_symbol = '\0';
+    if (previous >= 0)
+        bond_symbol = bond_symbol_text(chain_bond_type(state, run, atom, previous),
+                                       lower_case && written_in_lower_case(state, mol->atoms[previous]));
+    const bool bare = writes_bare(state, run, atom);
+    if (closes_branch) *p++ = ')';
     if (opens_branch) *p++ = '(';
-    const bool lower_case = written_in_lower_case(state, mol->atoms[atom]);
-    if (previous >= 0) {
-        const int32_t bond = run.parent_bond[atom];
-        int32_t type = BOND_SINGLE;
-        if (valid_bond(mol, bond)) {
-            type = written_type_of(run, mol, bond);
-            if (run.canonical_marks) {
-                // Without a placed mark the plain type is written.
-                type = plain_single(type);
-                if (run.mark_direction != nullptr)
-                    type = written_bond_type(state, type, run.mark_direction[bond], previous, previous);
-            } else {
-                const bond_t &b = mol->bonds[bond];
-                type = written_bond_type(state, type, b.direction, b.direction_atom, previous);
-            }
-        }
-        p = put_bond_symbol(p, type, lower_case && written_in_lower_case(state, mol->atoms[previous]));
+    if (bond_symbol != '\0') *p++ = bond_symbol;
+    p = bare ? put_element_symbol(p, a, lower_case) : put_bracket_atom(state, run, atom, previous, lower_case, p);
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) p = put_digit(p, state->closures[r].digit);
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) {
+        const ring_closure_record &record = state->closures[r];
+        const int32_t type = written_bond_type(state, record.bond_type, record.direction, record.direction_atom, atom);
+        const bool both = lower_case && written_in_lower_case(state, mol->atoms[record.from_atom]);
+        const int32_t digit = record.digit;
+        p = put_bond_symbol(p, type, both);
+        p = put_digit(p, digit);
     }
-    writer_advance(state, put_atom_text(state, run, atom, previous, lower_case, p));
-    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) {
-        p = writer_room(state, DIGIT_TEXT_MAX);
-        if (p == nullptr) return;
-        writer_advance(state, put_digit(p, state->closures[r].digit));
-    }
-    writer_ring_closures(state, run, atom, lower_case);
+    return p;
+}
+
+void put_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous, bool closes_branch,
+              bool opens_branch) {
+    char *p = writer_room(state, atom_text_room(run, atom));
+    if (p != nullptr) writer_advance(state, write_atom(state, run, atom, previous, closes_branch, opens_branch, p));
 }
 
 // Emits one component along the tree of the first pass: every child but the
 // last in parentheses.  The walk climbs through the parent links, so it needs
 // no stack of its own.
 void writer_write_branch(writer_state *state, const run_arrays &run, int32_t root) {
-    write_atom(state, run, root, -1, false);
+    put_atom(state, run, root, -1, false, false);
     int32_t atom = root;
     for (;;) {
         int32_t child = run.first_child[atom];
+        bool closes_branch = false;
         while (child < 0) {  // subtree of `atom` done: climb to the next sibling
             if (atom == root) return;
             const int32_t sibling = run.next_sibling[atom];
             if (sibling >= 0) {
-                writer_put_char(state, ')');
+                closes_branch = true;
                 child = sibling;
             }
             atom = run.parent[atom];
         }
-        write_atom(state, run, child, atom, run.next_sibling[child] >= 0);
+        put_atom(state, run, child, atom, closes_branch, run.next_sibling[child] >= 0);
         atom = child;
     }
 }
@@ -710,18 +737,14 @@ int place_canonical_marks(writer_state *state, run_arrays &run, heap_array<int32
 
 // ---------------------------------------------------------------- run
 
-// output_order and visited share one block, owned through output_order.
+// Not read before a run writes it: output_order is filled as atoms are reached.
 bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
-    if (atom_count <= state->visited_length) return true;
-    // Neither is read before a run writes it: visited is cleared at the
-    // start of each pass, output_order filled as atoms are reached.
-    const size_t atoms = static_cast<size_t>(atom_count);
-    auto *order = static_cast<int32_t *>(std::malloc(atoms * (sizeof(int32_t) + 1)));
+    if (atom_count <= state->output_order_capacity) return true;
+    auto *order = static_cast<int32_t *>(std::malloc(static_cast<size_t>(atom_count) * sizeof(int32_t)));
     if (order == nullptr) return false;
     std::free(state->output_order);
-    state->visited = reinterpret_cast<uint8_t *>(order + atoms);
     state->output_order = order;
-    state->visited_length = atom_count;
+    state->output_order_capacity = atom_count;
     return true;
 }
 
@@ -802,7 +825,6 @@ int run_passes(writer_state *state) {
     const molecule_t *mol = state->molecule;
     const int32_t n = mol->atom_count;
     if (!ensure_atom_arrays(state, n)) return ZARET_ERROR_MEMORY;
-    std::memset(state->visited, 0, static_cast<size_t>(n));
 
     constexpr size_t PER_ATOM = 8;
     if (!ensure_ints(state->run_block, state->run_block_length, PER_ATOM * static_cast<size_t>(n)))
@@ -839,7 +861,7 @@ int run_passes(writer_state *state) {
     for (int32_t sweep = 0; sweep < sweeps; ++sweep) {
         for (int32_t k = 0; k < n; ++k) {
             const int32_t start = (sweep == 0 && state->order != nullptr) ? state->order[k] : k;
-            if (!valid_atom(mol, start) || state->visited[start]) continue;
+            if (!valid_atom(mol, start) || run.preorder[start] >= 0) continue;
             if (!writer_assign_ring_closures(state, run, start, &visit_count)) return ZARET_ERROR_MEMORY;
         }
     }
@@ -928,7 +950,7 @@ int writer_run(writer_state *state) {
 void writer_free(writer_state *state) {
     if (state == nullptr) return;
     std::free(state->buffer);
-    std::free(state->output_order);  // with visited
+    std::free(state->output_order);
     std::free(state->closures);
     std::free(state->run_block);
     std::free(state->links);
@@ -968,7 +990,7 @@ constexpr int32_t KEPT_CLOSURES = 4096;
 // The run block, the stack and the closure links grow with the atoms and
 // closures, so these three bound every kept array.
 bool holds_large_arrays(const writer_state *state) {
-    return state->visited_length > KEPT_ATOMS || state->capacity > KEPT_TEXT_BYTES ||
+    return state->output_order_capacity > KEPT_ATOMS || state->capacity > KEPT_TEXT_BYTES ||
            state->closure_capacity > KEPT_CLOSURES;
 }
 

@@ -51,11 +51,9 @@ struct writer_state {
     // atom index order.  Borrowed; a caller may set it before writer_run.
     const int32_t *order;
     writer_options options;
-    char *buffer;                // the output text, always NUL-terminated
+    char *buffer;                // the output text, NUL-terminated after each run
     size_t capacity;             // bytes allocated for buffer (1,024 at creation, doubles)
     size_t length;               // characters in buffer
-    uint8_t *visited;            // one byte per atom: reached by the current pass (in the block of output_order)
-    int32_t visited_length;      // entries allocated in visited
     ring_closure_record *closures;  // the ring-closure bonds of the last run, in record order
     int32_t closure_count;
     int32_t closure_capacity;       // 100 at creation, doubles when more closures are needed
@@ -64,6 +62,7 @@ struct writer_state {
     // output_order[i].
     int32_t *output_order;
     int32_t output_order_count;
+    int32_t output_order_capacity;  // entries allocated in output_order
     uint8_t failed;              // an append could not enlarge the buffer: the run fails
     // Working arrays kept between runs so that repeated runs (one per
     // candidate ranking of the canonical search) allocate nothing new.

@@ -84,17 +84,6 @@ constexpr std::array<double, 256> element_weights = [] {
     return weights;
 }();
 
-// Byte k of entry v is bit k of v: adding entries counts the eight bit
-// columns at once, 255 characters at a time before a byte could overflow.
-constexpr std::array<uint64_t, 256> bit_spread = [] {
-    std::array<uint64_t, 256> spread{};
-    for (unsigned v = 0; v < 256; ++v) {
-        for (int bit = 0; bit < 8; ++bit) spread[v] |= uint64_t{(v >> bit) & 1u} << (8 * bit);
-    }
-    return spread;
-}();
-constexpr int64_t SPREAD_CHARACTERS = 255;
-
 double as_double(int64_t count) { return static_cast<double>(count); }
 double ratio(int64_t numerator, int64_t denominator) {
     return denominator == 0 ? 0.0 : as_double(numerator) / as_double(denominator);
@@ -237,48 +226,29 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     smiles_string_stats &s = *stats;
     s.length = length;
-    // The counters live in locals through the loop; the two double sums
-    // add their terms in text order, as the values require.
-    int64_t lowercase = 0, uppercase = 0, alternations = 0, digits = 0, structure = 0, bit5 = 0;
-    int64_t high_nibbles = 0, low_nibbles = 0, hamming = 0, transitions = 0, xor_chain = 0, max_depth = 0;
-    int64_t character_sum = 0, hetero_sum = 0, carbons = 0, electronegative = 0, distinct = 0, popcount = 0;
-    double square_sum = 0.0, weighted_sum = 0.0;
+    // The pass over the text counts each byte value and follows what
+    // depends on the order: neighbouring pairs, letter-case runs, branch
+    // depth, the hash and the element weights (a double sum, added in text
+    // order).  What each character adds by itself is summed afterwards over
+    // the distinct byte values, count times contribution: integer sums, so
+    // the order does not matter (the popcount squares are small integers,
+    // exact in a double).
+    int64_t alternations = 0, hamming = 0, transitions = 0, max_depth = 0, pair_sum = 0, distinct = 0;
+    double weighted_sum = 0.0;
     uint32_t djb2 = 5381;
     int last_letter_case = 0;  // KIND_LOWER or KIND_UPPER; 0 before the first letter
     int64_t depth = 0;
     unsigned char previous = 0;
-    uint64_t packed_columns = 0;
-    auto flush_columns = [&] {
-        for (int bit = 0; bit < 8; ++bit) s.bit_columns[bit] += static_cast<int64_t>((packed_columns >> (8 * bit)) & 0xFF);
-        packed_columns = 0;
-    };
-    int64_t until_flush = SPREAD_CHARACTERS;
     for (int64_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
-        const uint8_t kind = char_kinds[c];
-        const int bits = smiles_string_bit_counts[c];
-        popcount += bits;
-        const int letter_case = kind & (KIND_LOWER | KIND_UPPER);
+        const int letter_case = char_kinds[c] & (KIND_LOWER | KIND_UPPER);
         if (letter_case != 0) {
-            if (letter_case == KIND_LOWER) ++lowercase; else ++uppercase;
             if (last_letter_case != 0 && letter_case != last_letter_case) ++alternations;
             last_letter_case = letter_case;
         }
-        digits += (kind & KIND_DIGIT) != 0;
-        structure += (kind & KIND_STRUCTURE) != 0;
-        bit5 += (c >> 5) & 1;
-        packed_columns += bit_spread[c];
-        if (--until_flush == 0) {
-            flush_columns();
-            until_flush = SPREAD_CHARACTERS;
-        }
-        high_nibbles += c >> 4;
-        low_nibbles += c & 15;
         const int transition = smiles_string_bit_counts[previous ^ c];
         if (i > 0) hamming += transition;
         transitions += transition;
-        xor_chain ^= c;
-        square_sum += static_cast<double>(bits * bits);
         if (c == '(') {
             ++depth;
             if (depth > max_depth) max_depth = depth;
@@ -289,38 +259,46 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
             ++distinct;
             s.present[c >> 6] |= uint64_t{1} << (c & 63);
         }
-        character_sum += c;
-        if (kind & KIND_HETERO) hetero_sum += c;
         // Two-letter halogens count their pair at the second letter.
-        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) hetero_sum += previous + c;
-        carbons += (kind & KIND_CARBON) != 0;
-        if (kind & KIND_ELECTRONEGATIVE) electronegative += bits;
+        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) pair_sum += previous + c;
         weighted_sum += element_weights[c];
         djb2 = djb2 * 33u + c;
         previous = c;
     }
-    flush_columns();
-    s.lowercase_letters = lowercase;
-    s.uppercase_letters = uppercase;
+    int64_t square_sum = 0, hetero_sum = pair_sum;
+    for (size_t word = 0; word < s.present.size(); ++word) {
+        for (uint64_t present = s.present[word]; present != 0; present &= present - 1) {
+            const unsigned c = 64 * static_cast<unsigned>(word) + static_cast<unsigned>(std::countr_zero(present));
+            const int64_t count = s.histogram[c];
+            const uint8_t kind = char_kinds[c];
+            const int64_t bits = smiles_string_bit_counts[c];
+            if (kind & KIND_LOWER) s.lowercase_letters += count;
+            if (kind & KIND_UPPER) s.uppercase_letters += count;
+            if (kind & KIND_DIGIT) s.digits += count;
+            if (kind & KIND_STRUCTURE) s.structure_chars += count;
+            if (kind & KIND_HETERO) hetero_sum += count * c;
+            if (kind & KIND_CARBON) s.carbon_chars += count;
+            if (kind & KIND_ELECTRONEGATIVE) s.electronegative_popcount += count * bits;
+            if (c & 32) s.bit5_chars += count;
+            for (int bit = 0; bit < 8; ++bit)
+                if ((c >> bit) & 1) s.bit_columns[bit] += count;
+            s.high_nibble_sum += count * (c >> 4);
+            s.low_nibble_sum += count * (c & 15);
+            if (count & 1) s.xor_chain ^= c;
+            s.total_popcount += count * bits;  // what popcount_bytes gives for the text
+            square_sum += count * bits * bits;
+            s.character_sum += count * c;
+        }
+    }
     s.case_alternations = alternations;
-    s.digits = digits;
-    s.structure_chars = structure;
-    s.bit5_chars = bit5;
-    s.high_nibble_sum = high_nibbles;
-    s.low_nibble_sum = low_nibbles;
     s.hamming_distance_sum = hamming;
-    s.xor_chain = xor_chain;
     s.bit_transitions = transitions;
-    s.popcount_square_sum = square_sum;
+    s.popcount_square_sum = static_cast<double>(square_sum);
     s.max_branch_depth = max_depth;
-    s.character_sum = character_sum;
     s.hetero_char_sum = hetero_sum;
-    s.carbon_chars = carbons;
-    s.electronegative_popcount = electronegative;
     s.weighted_element_sum = weighted_sum;
     s.distinct_chars = distinct;
     s.djb2 = djb2;
-    s.total_popcount = popcount;  // what popcount_bytes gives for the text
     s.total_popcount_double = static_cast<double>(s.total_popcount);
 }
 
