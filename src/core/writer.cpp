@@ -1,7 +1,6 @@
 #include "writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +9,6 @@
 #include "elements.h"
 #include "heap_array.h"
 #include "parity.h"
-#include "scratch.h"
 
 namespace {
 
