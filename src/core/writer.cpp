@@ -981,15 +981,18 @@ struct kept_writer {
 
 thread_local kept_writer kept;
 
+// Kept between molecules at most: about 150 KB of per-atom arrays, 160 KB
+// of stack, closures and their links, 64 KB of text.
 constexpr int32_t KEPT_ATOMS = 4096;
+constexpr int32_t KEPT_FRAMES = 1024;
 constexpr size_t KEPT_TEXT_BYTES = 64 * 1024;
-constexpr int32_t KEPT_CLOSURES = 4096;
+constexpr int32_t KEPT_CLOSURES = 2048;
 
-// The run block, the stack and the closure links grow with the atoms and
-// closures, so these three bound every kept array.
+// The run block grows with the atoms and the closure links with the
+// closures, so these four bound every kept array.
 bool holds_large_arrays(const writer_state *state) {
-    return state->output_order_capacity > KEPT_ATOMS || state->capacity > KEPT_TEXT_BYTES ||
-           state->closure_capacity > KEPT_CLOSURES;
+    return state->output_order_capacity > KEPT_ATOMS || state->frame_capacity > KEPT_FRAMES ||
+           state->capacity > KEPT_TEXT_BYTES || state->closure_capacity > KEPT_CLOSURES;
 }
 
 // molecule_to_smiles chooses the order in which components start: canon_order
