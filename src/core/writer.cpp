@@ -1,7 +1,6 @@
 #include "writer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +9,6 @@
 #include "elements.h"
 #include "heap_array.h"
 #include "parity.h"
-#include "scratch.h"
 
 namespace {
 
@@ -84,40 +82,54 @@ bool writer_reserve(writer_state *state, size_t k) {
     return true;
 }
 
-void writer_put_text(writer_state *state, const char *text, size_t k) {
-    if (k == 0 || !writer_reserve(state, k)) return;
-    std::memcpy(state->buffer + state->length, text, k);
-    state->length += k;
-    state->buffer[state->length] = '\0';
+// Where the next k characters go, with room for the terminating zero after
+// them; null once the run has failed.  The caller writes at most k
+// characters and moves state->length past them (writer_advance).  The text
+// is terminated once, at the end of the pass.
+char *writer_room(writer_state *state, size_t k) {
+    if (!state->failed && state->length + k + 1 < state->capacity) return state->buffer + state->length;
+    return writer_reserve(state, k) ? state->buffer + state->length : nullptr;
 }
 
-// Most of a text is single characters: they skip the general append while
-// the buffer has room.
+void writer_advance(writer_state *state, const char *end) { state->length = static_cast<size_t>(end - state->buffer); }
+
 void writer_put_char(writer_state *state, char c) {
-    if (!state->failed && state->length + 2 < state->capacity) {
-        state->buffer[state->length++] = c;
-        state->buffer[state->length] = '\0';
-        return;
+    if (char *p = writer_room(state, 1)) {
+        *p = c;
+        ++state->length;
     }
-    writer_put_text(state, &c, 1);
 }
 
-void writer_put_string(writer_state *state, const char *text) { writer_put_text(state, text, std::strlen(text)); }
-
-void writer_put_int(writer_state *state, int32_t value) {
-    char text[16];
-    int k = std::snprintf(text, sizeof text, "%d", value);
-    if (k > 0) writer_put_text(state, text, static_cast<size_t>(k));
+// Decimal digits of a value, with "-" before a negative one.
+char *put_decimal(char *p, int32_t value) {
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+        *p++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) *p++ = digits[--count];
+    return p;
 }
 
-// Digits below 10 are one character, 10 to 99 "%" and two digits.
-void writer_put_digit(writer_state *state, int32_t digit) {
+// Ring-closure digits below 10 are one character, 10 to 99 "%" and two
+// digits: at most three characters.
+constexpr size_t DIGIT_TEXT_MAX = 3;
+
+char *put_digit(char *p, int32_t digit) {
     if (digit < 10) {
-        writer_put_char(state, static_cast<char>('0' + digit));
+        *p++ = static_cast<char>('0' + digit);
     } else {
-        const char text[3] = {'%', static_cast<char>('0' + digit / 10), static_cast<char>('0' + digit % 10)};
-        writer_put_text(state, text, 3);
+        *p++ = '%';
+        *p++ = static_cast<char>('0' + digit / 10);
+        *p++ = static_cast<char>('0' + digit % 10);
     }
+    return p;
 }
 
 // ---------------------------------------------------------------- atoms
@@ -136,17 +148,24 @@ bool written_in_lower_case(const writer_state *state, const atom_t &atom) {
 }
 
 // The element symbol as written: lower-cased first letter for an aromatic
-// atom that has a lower-case form.  The lower-cased text lives in the
-// thread's scratch block until the next lookup.
-const char *element_symbol_text(const writer_state *state, const atom_t &atom) {
-    if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER) return "*";
+// atom that has a lower-case form.  Element symbols have one or two letters.
+char *put_element_symbol(char *p, const atom_t &atom, bool lower_case) {
+    if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER) {
+        *p++ = '*';
+        return p;
+    }
+    // Both letters are read before the first is stored: a store through a
+    // char pointer could otherwise alias the table.
     const char *symbol = element_table[atom.element].symbol;
-    if (!written_in_lower_case(state, atom)) return symbol;
-    char *text = scratch_block()->symbol_text;
-    text[0] = static_cast<char>(symbol[0] - 'A' + 'a');
-    text[1] = symbol[0] != '\0' ? symbol[1] : '\0';
-    text[2] = '\0';
-    return text;
+    const char first = symbol[0];
+    const char second = first != '\0' ? symbol[1] : '\0';
+    if (lower_case) {
+        *p++ = static_cast<char>(first - 'A' + 'a');
+    } else if (first != '\0') {
+        *p++ = first;
+    }
+    if (second != '\0') *p++ = second;
+    return p;
 }
 
 int32_t written_hydrogens(const atom_t &atom) { return atom.explicit_h >= 0 ? atom.explicit_h : atom.h_count; }
@@ -170,33 +189,6 @@ bool writes_bare(const writer_state *state, const atom_t &atom) {
 bool writes_bare(const writer_state *state, const run_arrays &run, int32_t atom) {
     if (run.bracketed != nullptr && run.bracketed[atom]) return false;
     return writes_bare(state, state->molecule->atoms[atom]);
-}
-
-// ---------------------------------------------------------------- neighbour order
-
-// Neighbour order of both passes: canonical rank, then position in
-// canon_order (atom index when the molecule is not ranked), then atom index,
-// so that the order is total even for inconsistent ranks.
-int writer_compare_children(const molecule_t *mol, const int32_t *canon_position, int32_t x, int32_t y) {
-    const int32_t rank_x = mol->atoms[x].canon_rank;
-    const int32_t rank_y = mol->atoms[y].canon_rank;
-    if (rank_x != rank_y) return rank_x < rank_y ? -1 : 1;
-    const int32_t key_x = canon_position != nullptr ? canon_position[x] : x;
-    const int32_t key_y = canon_position != nullptr ? canon_position[y] : y;
-    if (key_x != key_y) return key_x < key_y ? -1 : 1;
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-void sort_neighbors(const molecule_t *mol, const int32_t *canon_position, neighbor_entry *entries, int32_t count) {
-    for (int32_t i = 1; i < count; ++i) {
-        neighbor_entry entry = entries[i];
-        int32_t j = i;
-        while (j > 0 && writer_compare_children(mol, canon_position, entries[j - 1].atom, entry.atom) > 0) {
-            entries[j] = entries[j - 1];
-            --j;
-        }
-        entries[j] = entry;
-    }
 }
 
 // ---------------------------------------------------------------- chirality
@@ -262,45 +254,54 @@ int32_t writer_output_chirality(const writer_state *state, const run_arrays &run
     return stereo_permutation_parity(a.chirality, reference, output, count);
 }
 
-void writer_atom_text(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
+// The longest bracket atom: "[", isotope (10 digits), symbol (2), "@TH1",
+// "H" and count (10 digits), charge (sign and 10 digits), ":" and map (10
+// digits), "]": 51 characters.
+constexpr size_t BRACKET_ATOM_MAX = 52;
+
+// The atom in brackets at p, which has room for BRACKET_ATOM_MAX characters;
+// the end of what was written.  Every field is read before the first
+// character is stored.
+char *put_bracket_atom(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous,
+                       bool lower_case, char *p) {
     const atom_t &a = state->molecule->atoms[atom];
     const writer_options &options = state->options;
-    if (writes_bare(state, run, atom)) {
-        writer_put_string(state, element_symbol_text(state, a));
-        return;
-    }
-    writer_put_char(state, '[');
-    if (a.isotope > 0 && options.write_isotopes) writer_put_int(state, a.isotope);
-    writer_put_string(state, element_symbol_text(state, a));
+    const int32_t isotope = options.write_isotopes ? a.isotope : 0;
+    const char *mark = "";
     if (a.chirality != 0 && options.write_stereo) {
         switch (writer_output_chirality(state, run, atom, previous)) {
-        case 1: writer_put_char(state, '@'); break;
-        case 2: writer_put_string(state, "@@"); break;
-        case 3: writer_put_string(state, "@TH1"); break;
-        case 4: writer_put_string(state, "@TH2"); break;
+        case 1: mark = "@"; break;
+        case 2: mark = "@@"; break;
+        case 3: mark = "@TH1"; break;
+        case 4: mark = "@TH2"; break;
         default: break;  // allene, square-planar, octahedral, bipyramidal: no mark
         }
     }
     const int32_t hydrogens = written_hydrogens(a);
+    const int32_t charge = options.write_charges ? a.formal_charge : 0;
+    const int32_t map = options.write_atom_maps ? a.atom_map : 0;
+    *p++ = '[';
+    if (isotope > 0) p = put_decimal(p, isotope);
+    p = put_element_symbol(p, a, lower_case);
+    while (*mark != '\0') *p++ = *mark++;
     if (hydrogens > 0) {
-        writer_put_char(state, 'H');
-        if (hydrogens > 1) writer_put_int(state, hydrogens);
+        *p++ = 'H';
+        if (hydrogens > 1) p = put_decimal(p, hydrogens);
     }
-    if (a.formal_charge != 0 && options.write_charges) {
-        if (a.formal_charge == 1) {
-            writer_put_char(state, '+');
-        } else if (a.formal_charge == -1) {
-            writer_put_char(state, '-');
-        } else {
-            if (a.formal_charge > 0) writer_put_char(state, '+');
-            writer_put_int(state, a.formal_charge);
-        }
+    if (charge == 1) {
+        *p++ = '+';
+    } else if (charge == -1) {
+        *p++ = '-';
+    } else if (charge != 0) {
+        if (charge > 0) *p++ = '+';
+        p = put_decimal(p, charge);
     }
-    if (a.atom_map > 0 && options.write_atom_maps) {
-        writer_put_char(state, ':');
-        writer_put_int(state, a.atom_map);
+    if (map > 0) {
+        *p++ = ':';
+        p = put_decimal(p, map);
     }
-    writer_put_char(state, ']');
+    *p++ = ']';
+    return p;
 }
 
 // ---------------------------------------------------------------- bonds
@@ -323,37 +324,23 @@ int32_t written_bond_type(const writer_state *state, int32_t type, int32_t direc
 // marks it places itself.
 int32_t plain_single(int32_t type) { return (type == BOND_UP || type == BOND_DOWN) ? BOND_SINGLE : type; }
 
-// Bond symbol between two atoms; `both_lower_case` when both are written as
-// aromatic lower-case symbols, between which no symbol means aromatic.  The
-// same rule serves chain bonds and ring closures.
-const char *bond_text(int32_t type, bool both_lower_case) {
-    switch (type) {
-    case BOND_SINGLE: return both_lower_case ? "-" : "";
-    case BOND_DOUBLE: return "=";
-    case BOND_TRIPLE: return "#";
-    case BOND_AROMATIC: return both_lower_case ? "" : ":";
-    case BOND_UP: return "/";
-    case BOND_DOWN: return "\\";
-    case BOND_EXPLICIT_SINGLE: return "-";
-    case BOND_EXPLICIT_AROMATIC: return ":";
-    default: return "";
-    }
+// Bond symbol between two atoms, or '\0' for none; `both_lower_case` when
+// both are written as aromatic lower-case symbols, between which no symbol
+// means aromatic.  The same rule serves chain bonds and ring closures.
+constexpr char BOND_SYMBOLS[2][9] = {
+    // none, single, double, triple, aromatic, up, down, explicit single, explicit aromatic
+    {'\0', '\0', '=', '#', ':', '/', '\\', '-', ':'},  // not both lower case
+    {'\0', '-', '=', '#', '\0', '/', '\\', '-', ':'},  // both lower case
+};
+
+char bond_symbol_text(int32_t type, bool both_lower_case) {
+    return type >= BOND_NONE && type <= BOND_EXPLICIT_AROMATIC ? BOND_SYMBOLS[both_lower_case ? 1 : 0][type] : '\0';
 }
 
-bool both_lower_case(const writer_state *state, int32_t x, int32_t y) {
-    const molecule_t *mol = state->molecule;
-    return written_in_lower_case(state, mol->atoms[x]) && written_in_lower_case(state, mol->atoms[y]);
-}
-
-// The closing digits at one atom, each after its bond symbol.
-void writer_ring_closures(writer_state *state, const run_arrays &run, int32_t atom) {
-    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) {
-        ring_closure_record &record = state->closures[r];
-        const int32_t type = written_bond_type(state, record.bond_type, record.direction, record.direction_atom, atom);
-        writer_put_string(state, bond_text(type, both_lower_case(state, record.from_atom, atom)));
-        writer_put_digit(state, record.digit);
-        record.closed = 1;
-    }
+char *put_bond_symbol(char *p, int32_t type, bool both_lower_case) {
+    const char symbol = bond_symbol_text(type, both_lower_case);
+    if (symbol != '\0') *p++ = symbol;
+    return p;
 }
 
 // The stored type of a bond, or single for an aromatic bond that must be
@@ -420,89 +407,132 @@ bool append_closure(writer_state *state, const run_arrays &run, int32_t from_ato
         record.direction = 0;
         record.direction_atom = -1;
     }
-    record.opened = 0;
-    record.closed = 0;
     return true;
 }
 
-// Visits one atom of the first pass: its position in the text, its
-// neighbours in neighbour order, a closure for each neighbour already
-// reached; then waits on the stack for its children.
-bool enter_atom(writer_state *state, run_arrays &run, growable<branch_frame> &stack, int32_t atom, int32_t parent,
-                int32_t *visit_count) {
-    const molecule_t *mol = state->molecule;
-    state->visited[atom] = 1;
-    run.preorder[atom] = *visit_count;
-    state->output_order[(*visit_count)++] = atom;
-    branch_frame frame;
-    frame.atom = atom;
-    frame.next = 0;
-    frame.count = 0;
-    frame.last_child = -1;
-    const atom_t &a = mol->atoms[atom];
-    for (int32_t k = 0; k < listed_degree(a); ++k) {
-        const int32_t neighbor = a.neighbors[k];
-        if (!valid_atom(mol, neighbor) || neighbor == atom || neighbor == parent) continue;
-        frame.neighbors[frame.count++] = {neighbor, a.neighbor_bonds[k]};
+// Neighbour order of both passes: canonical rank, then position in
+// canon_order (atom index when the molecule is not ranked), then atom index,
+// so that the order is total even for inconsistent ranks.  The first two
+// keys as one number (ranks are at least -1, positions not negative).
+int64_t neighbor_order_key(const molecule_t *mol, const int32_t *canon_position, int32_t atom) {
+    const int32_t position = canon_position != nullptr ? canon_position[atom] : atom;
+    return int64_t{mol->atoms[atom].canon_rank} * (int64_t{1} << 32) + static_cast<uint32_t>(position);
+}
+
+// A new frame on top of the state's kept stack of the first pass; null
+// when the stack cannot grow.
+branch_frame *push_frame(writer_state *state, int32_t &depth) {
+    if (depth == state->frame_capacity) {
+        const int64_t grown = grown_capacity(state->frame_capacity > 0 ? state->frame_capacity : 32,
+                                             int64_t{depth} + 1, sizeof(branch_frame));
+        if (grown < 0) return nullptr;
+        void *p = std::realloc(state->frames, sizeof(branch_frame) * static_cast<size_t>(grown));
+        if (p == nullptr) return nullptr;
+        state->frames = p;
+        state->frame_capacity = static_cast<int32_t>(grown);
     }
-    sort_neighbors(mol, run.canon_position, frame.neighbors, frame.count);
-    for (int32_t k = 0; k < frame.count; ++k)
-        if (state->visited[frame.neighbors[k].atom] &&
-            !append_closure(state, run, frame.neighbors[k].atom, atom, frame.neighbors[k].bond))
-            return false;
-    return stack.push(frame);
+    return static_cast<branch_frame *>(state->frames) + depth++;
 }
 
 // Depth-first walk from one atom: tree edges, child order and ring closures,
-// exactly as a recursion over the neighbour order would find them.
-bool writer_assign_ring_closures(writer_state *state, run_arrays &run, growable<branch_frame> &stack, int32_t start,
-                                 int32_t *visit_count) {
+// exactly as a recursion over the neighbour order would find them.  Each atom
+// reached gets its position in the text (an atom is reached once its
+// preorder is set), its neighbours in neighbour order and a closure for each
+// neighbour already reached; then it waits on the stack for its children.
+bool writer_assign_ring_closures(writer_state *state, run_arrays &run, int32_t start, int32_t *visit_count) {
+    const molecule_t *mol = state->molecule;
+    const int32_t *const canon_position = run.canon_position;
+    int32_t *const preorder = run.preorder;
+    int32_t *const output_order = state->output_order;
+    int32_t visits = *visit_count;
+    int32_t depth = 0;
+    int32_t atom = start;
+    int32_t parent = -1;
     run.parent[start] = -1;
     run.parent_bond[start] = -1;
-    if (!enter_atom(state, run, stack, start, -1, visit_count)) return false;
-    while (stack.count > 0) {
-        branch_frame &frame = stack.data[stack.count - 1];
-        if (frame.next == frame.count) {
-            --stack.count;
-            continue;
+    for (;;) {
+        branch_frame *frame = push_frame(state, depth);
+        if (frame == nullptr) return false;
+        preorder[atom] = visits;
+        output_order[visits++] = atom;
+        frame->atom = atom;
+        frame->next = 0;
+        frame->last_child = -1;
+        // Insertion in neighbour order as the neighbours are listed; a
+        // neighbour listed twice keeps its listed order.
+        int64_t keys[MAX_NEIGHBORS];
+        int32_t count = 0;
+        const atom_t &a = mol->atoms[atom];
+        const int32_t degree = listed_degree(a);
+        for (int32_t k = 0; k < degree; ++k) {
+            const int32_t neighbor = a.neighbors[k];
+            if (!valid_atom(mol, neighbor) || neighbor == atom || neighbor == parent) continue;
+            const int64_t key = neighbor_order_key(mol, canon_position, neighbor);
+            int32_t j = count++;
+            while (j > 0 && (keys[j - 1] > key || (keys[j - 1] == key && frame->neighbors[j - 1].atom > neighbor))) {
+                keys[j] = keys[j - 1];
+                frame->neighbors[j] = frame->neighbors[j - 1];
+                --j;
+            }
+            keys[j] = key;
+            frame->neighbors[j] = {neighbor, a.neighbor_bonds[k]};
         }
-        const neighbor_entry entry = frame.neighbors[frame.next++];
-        if (state->visited[entry.atom]) continue;
-        const int32_t atom = frame.atom;
-        run.parent[entry.atom] = atom;
-        run.parent_bond[entry.atom] = entry.bond;
-        if (frame.last_child < 0) {
-            run.first_child[atom] = entry.atom;
-        } else {
-            run.next_sibling[frame.last_child] = entry.atom;
+        frame->count = count;
+        for (int32_t k = 0; k < count; ++k) {
+            const neighbor_entry entry = frame->neighbors[k];
+            if (preorder[entry.atom] >= 0 && !append_closure(state, run, entry.atom, atom, entry.bond)) return false;
         }
-        frame.last_child = entry.atom;
-        if (!enter_atom(state, run, stack, entry.atom, atom, visit_count)) return false;  // may move the stack
+        // The next tree edge: the first unreached neighbour of the deepest
+        // atom that has one.
+        for (;;) {
+            if (depth == 0) {
+                *visit_count = visits;
+                return true;
+            }
+            branch_frame &top = static_cast<branch_frame *>(state->frames)[depth - 1];
+            if (top.next == top.count) {
+                --depth;
+                continue;
+            }
+            const neighbor_entry entry = top.neighbors[top.next++];
+            if (preorder[entry.atom] >= 0) continue;
+            run.parent[entry.atom] = top.atom;
+            run.parent_bond[entry.atom] = entry.bond;
+            if (top.last_child < 0) {
+                run.first_child[top.atom] = entry.atom;
+            } else {
+                run.next_sibling[top.last_child] = entry.atom;
+            }
+            top.last_child = entry.atom;
+            atom = entry.atom;
+            parent = top.atom;
+            break;
+        }
     }
-    return true;
 }
 
-// Digits: the first 99 closures take 1, 2, ..., 99 from the pool, so a digit
-// is never reused among them.  A later closure takes the lowest digit whose
-// last closing atom lies strictly before its opening atom (at one atom the
-// openings are written before the closings, so sharing the atom would clash).
-// Records are ordered by their closing atom's position, so the last closing
-// position of each digit tells whether it is free.  False when a closure
-// finds no free digit.
+// Digits: the first 99 closures take 1, 2, ..., 99 in record order, so a
+// digit is never reused among them.  A later closure takes the lowest digit
+// whose last closing atom lies strictly before its opening atom (at one atom
+// the openings are written before the closings, so sharing the atom would
+// clash).  Records are ordered by their closing atom's position, so the last
+// closing position of each digit tells whether it is free.  False when a
+// closure finds no free digit.
 bool assign_digits(writer_state *state, const run_arrays &run) {
+    const int32_t count = state->closure_count;
+    const int32_t numbered = count < WRITER_MAX_DIGIT ? count : WRITER_MAX_DIGIT;
+    for (int32_t r = 0; r < numbered; ++r) state->closures[r].digit = r + 1;
+    if (count <= WRITER_MAX_DIGIT) return true;
     int32_t last_closing[WRITER_MAX_DIGIT + 1];
-    for (int32_t d = 0; d <= WRITER_MAX_DIGIT; ++d) last_closing[d] = -1;
-    for (int32_t r = 0; r < state->closure_count; ++r) {
+    last_closing[0] = -1;
+    for (int32_t r = 0; r < WRITER_MAX_DIGIT; ++r) last_closing[r + 1] = run.preorder[state->closures[r].to_atom];
+    for (int32_t r = WRITER_MAX_DIGIT; r < count; ++r) {
         ring_closure_record &record = state->closures[r];
+        const int32_t opening = run.preorder[record.from_atom];
         int32_t digit = 0;
-        if (state->pool_count > 0) {
-            digit = state->digit_pool[--state->pool_count];
-        } else {
-            const int32_t opening = run.preorder[record.from_atom];
-            for (int32_t d = 1; d <= WRITER_MAX_DIGIT && digit == 0; ++d)
-                if (last_closing[d] < opening) digit = d;
-            if (digit == 0) return false;
-        }
+        for (int32_t d = 1; d <= WRITER_MAX_DIGIT && digit == 0; ++d)
+            if (last_closing[d] < opening) digit = d;
+        if (digit == 0) return false;
         record.digit = digit;
         const int32_t closing = run.preorder[record.to_atom];
         if (closing > last_closing[digit]) last_closing[digit] = closing;
@@ -546,54 +576,86 @@ int assign_digits_by_opening(writer_state *state, const run_arrays &run) {
 
 // ---------------------------------------------------------------- second pass
 
-// Writes one atom: the bond from the previous atom, the atom, its opening
-// digits and its closing digits.
-void write_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
+// Characters one atom may take in the text: ")" and "(" before it, its bond
+// symbol, the atom, its opening digits, its closing digits with their bond
+// symbols.
+size_t atom_text_room(const run_arrays &run, int32_t atom) {
+    size_t room = 3 + BRACKET_ATOM_MAX;
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) room += DIGIT_TEXT_MAX;
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) room += 1 + DIGIT_TEXT_MAX;
+    return room;
+}
+
+// The type written for the tree bond from `previous` to `atom`.
+int32_t chain_bond_type(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous) {
     const molecule_t *mol = state->molecule;
-    state->visited[atom] = 1;
-    if (previous >= 0) {
-        const int32_t bond = run.parent_bond[atom];
-        int32_t type = BOND_SINGLE;
-        if (valid_bond(mol, bond)) {
-            const bond_t &b = mol->bonds[bond];
-            if (run.canonical_marks) {
-                const int32_t direction = run.mark_direction != nullptr ? run.mark_direction[bond] : 0;
-                type = written_bond_type(state, plain_single(written_type_of(run, mol, bond)), direction, previous,
-                                         previous);
-            } else {
-                type = written_bond_type(state, written_type_of(run, mol, bond), b.direction, b.direction_atom,
-                                         previous);
-            }
-        }
-        writer_put_string(state, bond_text(type, both_lower_case(state, previous, atom)));
+    const int32_t bond = run.parent_bond[atom];
+    if (!valid_bond(mol, bond)) return BOND_SINGLE;
+    const int32_t type = written_type_of(run, mol, bond);
+    if (run.canonical_marks) {
+        // Without a placed mark the plain type is written.
+        if (run.mark_direction == nullptr) return plain_single(type);
+        return written_bond_type(state, plain_single(type), run.mark_direction[bond], previous, previous);
     }
-    writer_atom_text(state, run, atom, previous);
-    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) {
-        writer_put_digit(state, state->closures[r].digit);
-        state->closures[r].opened = 1;
+    const bond_t &b = mol->bonds[bond];
+    return written_bond_type(state, type, b.direction, b.direction_atom, previous);
+}
+
+// Writes one atom at p, which has room for atom_text_room characters: ")"
+// when it follows a closed branch, "(" when it opens one, the bond from the
+// previous atom, the atom, its opening digits and its closing digits, each
+// closing digit after its bond symbol.  The end of what was written.
+char *write_atom(const writer_state *state, const run_arrays &run, int32_t atom, int32_t previous, bool closes_branch,
+                 bool opens_branch, char *p) {
+    const molecule_t *mol = state->molecule;
+    const atom_t &a = mol->atoms[atom];
+    const bool lower_case = written_in_lower_case(state, a);
+    char bond_symbol = '\0';
+    if (previous >= 0)
+        bond_symbol = bond_symbol_text(chain_bond_type(state, run, atom, previous),
+                                       lower_case && written_in_lower_case(state, mol->atoms[previous]));
+    const bool bare = writes_bare(state, run, atom);
+    if (closes_branch) *p++ = ')';
+    if (opens_branch) *p++ = '(';
+    if (bond_symbol != '\0') *p++ = bond_symbol;
+    p = bare ? put_element_symbol(p, a, lower_case) : put_bracket_atom(state, run, atom, previous, lower_case, p);
+    for (int32_t r = run.opening_head[atom]; r >= 0; r = run.opening_next[r]) p = put_digit(p, state->closures[r].digit);
+    for (int32_t r = run.closing_head[atom]; r >= 0; r = run.closing_next[r]) {
+        const ring_closure_record &record = state->closures[r];
+        const int32_t type = written_bond_type(state, record.bond_type, record.direction, record.direction_atom, atom);
+        const bool both = lower_case && written_in_lower_case(state, mol->atoms[record.from_atom]);
+        const int32_t digit = record.digit;
+        p = put_bond_symbol(p, type, both);
+        p = put_digit(p, digit);
     }
-    writer_ring_closures(state, run, atom);
+    return p;
+}
+
+void put_atom(writer_state *state, const run_arrays &run, int32_t atom, int32_t previous, bool closes_branch,
+              bool opens_branch) {
+    char *p = writer_room(state, atom_text_room(run, atom));
+    if (p != nullptr) writer_advance(state, write_atom(state, run, atom, previous, closes_branch, opens_branch, p));
 }
 
 // Emits one component along the tree of the first pass: every child but the
 // last in parentheses.  The walk climbs through the parent links, so it needs
 // no stack of its own.
 void writer_write_branch(writer_state *state, const run_arrays &run, int32_t root) {
-    write_atom(state, run, root, -1);
+    put_atom(state, run, root, -1, false, false);
     int32_t atom = root;
     for (;;) {
         int32_t child = run.first_child[atom];
+        bool closes_branch = false;
         while (child < 0) {  // subtree of `atom` done: climb to the next sibling
             if (atom == root) return;
             const int32_t sibling = run.next_sibling[atom];
             if (sibling >= 0) {
-                writer_put_char(state, ')');
+                closes_branch = true;
                 child = sibling;
             }
             atom = run.parent[atom];
         }
-        if (run.next_sibling[child] >= 0) writer_put_char(state, '(');
-        write_atom(state, run, child, atom);
+        put_atom(state, run, child, atom, closes_branch, run.next_sibling[child] >= 0);
         atom = child;
     }
 }
@@ -673,24 +735,14 @@ int place_canonical_marks(writer_state *state, run_arrays &run, heap_array<int32
 
 // ---------------------------------------------------------------- run
 
-void refill_digit_pool(writer_state *state) {
-    // 99 at the bottom, 1 on top: popping gives 1, 2, ..., 99.
-    for (int32_t k = 0; k < WRITER_MAX_DIGIT; ++k) state->digit_pool[k] = WRITER_MAX_DIGIT - k;
-    state->pool_count = WRITER_MAX_DIGIT;
-}
-
-// output_order and visited share one block, owned through output_order.
+// Not read before a run writes it: output_order is filled as atoms are reached.
 bool ensure_atom_arrays(writer_state *state, int32_t atom_count) {
-    if (atom_count <= state->visited_length) return true;
-    // Neither is read before a run writes it: visited is cleared at the
-    // start of each pass, output_order filled as atoms are reached.
-    const size_t atoms = static_cast<size_t>(atom_count);
-    auto *order = static_cast<int32_t *>(std::malloc(atoms * (sizeof(int32_t) + 1)));
+    if (atom_count <= state->output_order_capacity) return true;
+    auto *order = static_cast<int32_t *>(std::malloc(static_cast<size_t>(atom_count) * sizeof(int32_t)));
     if (order == nullptr) return false;
     std::free(state->output_order);
-    state->visited = reinterpret_cast<uint8_t *>(order + atoms);
     state->output_order = order;
-    state->visited_length = atom_count;
+    state->output_order_capacity = atom_count;
     return true;
 }
 
@@ -711,9 +763,6 @@ bool ensure_ints(int32_t *&data, size_t &length, size_t count) {
 // Second pass: components in the order the first pass started them.
 void write_text(writer_state *state, const run_arrays &run, int32_t visit_count) {
     state->length = 0;
-    state->buffer[0] = '\0';
-    for (int32_t r = 0; r < state->closure_count; ++r) state->closures[r].opened = state->closures[r].closed = 0;
-    std::memset(state->visited, 0, static_cast<size_t>(state->molecule->atom_count));
     bool first = true;
     for (int32_t k = 0; k < visit_count; ++k) {
         const int32_t root = state->output_order[k];
@@ -722,6 +771,7 @@ void write_text(writer_state *state, const run_arrays &run, int32_t visit_count)
         first = false;
         writer_write_branch(state, run, root);
     }
+    if (!state->failed) state->buffer[state->length] = '\0';
 }
 
 // The reader derives the hydrogens of a bare aromatic atom from the rings it
@@ -773,13 +823,12 @@ int run_passes(writer_state *state) {
     const molecule_t *mol = state->molecule;
     const int32_t n = mol->atom_count;
     if (!ensure_atom_arrays(state, n)) return ZARET_ERROR_MEMORY;
-    std::memset(state->visited, 0, static_cast<size_t>(n));
 
     constexpr size_t PER_ATOM = 8;
     if (!ensure_ints(state->run_block, state->run_block_length, PER_ATOM * static_cast<size_t>(n)))
         return ZARET_ERROR_MEMORY;
     int32_t *block = state->run_block;
-    for (size_t i = 0; i < PER_ATOM * static_cast<size_t>(n); ++i) block[i] = -1;
+    std::memset(block, 0xFF, PER_ATOM * static_cast<size_t>(n) * sizeof(int32_t));  // every entry -1
     run_arrays run;
     run.preorder = block;
     run.parent = run.preorder + n;
@@ -805,14 +854,13 @@ int run_passes(writer_state *state) {
 
     // First pass.  Components start in `order`; a sweep in index order then
     // catches any atom an incomplete order left out.
-    growable<branch_frame> stack;
     int32_t visit_count = 0;
     const int32_t sweeps = state->order != nullptr ? 2 : 1;
     for (int32_t sweep = 0; sweep < sweeps; ++sweep) {
         for (int32_t k = 0; k < n; ++k) {
             const int32_t start = (sweep == 0 && state->order != nullptr) ? state->order[k] : k;
-            if (!valid_atom(mol, start) || state->visited[start]) continue;
-            if (!writer_assign_ring_closures(state, run, stack, start, &visit_count)) return ZARET_ERROR_MEMORY;
+            if (!valid_atom(mol, start) || run.preorder[start] >= 0) continue;
+            if (!writer_assign_ring_closures(state, run, start, &visit_count)) return ZARET_ERROR_MEMORY;
         }
     }
     // No free digit: more than 99 closures open at once; reported like
@@ -876,7 +924,6 @@ writer_state *writer_new(const molecule_t *mol, const writer_options *options) {
     state->buffer[0] = '\0';
     state->capacity = WRITER_INITIAL_CAPACITY;
     state->closure_capacity = WRITER_MAX_DIGIT + 1;
-    refill_digit_pool(state);
     return state;
 }
 
@@ -887,7 +934,6 @@ int writer_run(writer_state *state) {
     state->failed = 0;
     state->closure_count = 0;
     state->output_order_count = 0;
-    refill_digit_pool(state);
     if (state->buffer == nullptr && !writer_reserve(state, 0)) return ZARET_ERROR_MEMORY;
     if (state->molecule->atom_count <= 0) return ZARET_OK;
     const int status = run_passes(state);
@@ -902,10 +948,11 @@ int writer_run(writer_state *state) {
 void writer_free(writer_state *state) {
     if (state == nullptr) return;
     std::free(state->buffer);
-    std::free(state->output_order);  // with visited
+    std::free(state->output_order);
     std::free(state->closures);
     std::free(state->run_block);
     std::free(state->links);
+    std::free(state->frames);
     std::free(state);
 }
 
@@ -916,17 +963,96 @@ bool writer_writes_aromatic_as_single(const molecule_t *mol) {
     return false;
 }
 
+namespace {
+
+// The calling thread's writer for molecule_to_smiles and
+// molecule_smiles_view.  Its arrays stay allocated from one molecule to the
+// next, so writing a molecule of common size allocates nothing; arrays grown
+// past the limits below for a large molecule are released before the next
+// use, the rest when the thread ends.
+struct kept_writer {
+    writer_state *state = nullptr;
+    bool in_use = false;  // a run is under way (a nested call takes a writer of its own)
+    kept_writer() = default;
+    kept_writer(const kept_writer &) = delete;
+    kept_writer &operator=(const kept_writer &) = delete;
+    ~kept_writer() { writer_free(state); }
+};
+
+thread_local kept_writer kept;
+
+// Kept between molecules at most: about 150 KB of per-atom arrays, 160 KB
+// of stack, closures and their links, 64 KB of text.
+constexpr int32_t KEPT_ATOMS = 4096;
+constexpr int32_t KEPT_FRAMES = 1024;
+constexpr size_t KEPT_TEXT_BYTES = 64 * 1024;
+constexpr int32_t KEPT_CLOSURES = 2048;
+
+// The run block grows with the atoms and the closure links with the
+// closures, so these four bound every kept array.
+bool holds_large_arrays(const writer_state *state) {
+    return state->output_order_capacity > KEPT_ATOMS || state->frame_capacity > KEPT_FRAMES ||
+           state->capacity > KEPT_TEXT_BYTES || state->closure_capacity > KEPT_CLOSURES;
+}
+
+// molecule_to_smiles chooses the order in which components start: canon_order
+// with the canonical option and a current ranking, else atom index order.
+const int32_t *start_order(const molecule_t *mol, const writer_options *options) {
+    if (options != nullptr && options->use_canonical_order && mol->canon_order != nullptr && mol->is_canonical)
+        return mol->canon_order;
+    return nullptr;
+}
+
+// Writes `mol` with the thread's kept writer; the state that holds the text,
+// or null when writing fails or the kept writer is already running.
+writer_state *run_kept_writer(const molecule_t *mol, const writer_options *options) {
+    kept_writer &writer = kept;
+    if (writer.in_use) return nullptr;
+    if (writer.state != nullptr && holds_large_arrays(writer.state)) {
+        writer_free(writer.state);
+        writer.state = nullptr;
+    }
+    if (writer.state == nullptr) {
+        writer.state = writer_new(mol, options);
+        if (writer.state == nullptr) return nullptr;
+    }
+    writer_state *state = writer.state;
+    state->molecule = mol;
+    state->options = options != nullptr ? *options : writer_options_default;
+    state->order = start_order(mol, options);
+    writer.in_use = true;
+    const int status = writer_run(state);
+    writer.in_use = false;
+    return status == ZARET_OK ? state : nullptr;
+}
+
+char *copy_text(const writer_state *state) {
+    auto *text = static_cast<char *>(std::malloc(state->length + 1));
+    if (text != nullptr) std::memcpy(text, state->buffer, state->length + 1);
+    return text;
+}
+
+}  // namespace
+
 char *molecule_to_smiles(const molecule_t *mol, const writer_options *options) {
     if (mol == nullptr) return nullptr;
+    if (!kept.in_use) {
+        const writer_state *state = run_kept_writer(mol, options);
+        return state != nullptr ? copy_text(state) : nullptr;
+    }
     writer_state *state = writer_new(mol, options);
     if (state == nullptr) return nullptr;
-    if (options != nullptr && options->use_canonical_order && mol->canon_order != nullptr && mol->is_canonical)
-        state->order = mol->canon_order;
-    char *text = nullptr;
-    if (writer_run(state) == ZARET_OK) {
-        text = static_cast<char *>(std::malloc(state->length + 1));
-        if (text != nullptr) std::memcpy(text, state->buffer, state->length + 1);
-    }
+    state->order = start_order(mol, options);
+    char *text = writer_run(state) == ZARET_OK ? copy_text(state) : nullptr;
     writer_free(state);
     return text;
+}
+
+const char *molecule_smiles_view(const molecule_t *mol, const writer_options *options, size_t *length) {
+    if (length != nullptr) *length = 0;
+    if (mol == nullptr) return nullptr;
+    const writer_state *state = run_kept_writer(mol, options);
+    if (state == nullptr) return nullptr;
+    if (length != nullptr) *length = state->length;
+    return state->buffer;
 }

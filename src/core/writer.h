@@ -41,8 +41,6 @@ struct ring_closure_record {
     int32_t bond_type;       // type of the bond (1 when the bond index is invalid)
     int32_t direction;       // direction of the bond (0 when invalid)
     int32_t direction_atom;  // direction_atom of the bond (-1 when invalid)
-    uint8_t opened;          // digit already written at from_atom
-    uint8_t closed;          // digit already written at to_atom
 };
 
 // One writing job.  Created by writer_new, run any number of times by
@@ -53,15 +51,9 @@ struct writer_state {
     // atom index order.  Borrowed; a caller may set it before writer_run.
     const int32_t *order;
     writer_options options;
-    char *buffer;                // the output text, always NUL-terminated
+    char *buffer;                // the output text, NUL-terminated after each run
     size_t capacity;             // bytes allocated for buffer (1,024 at creation, doubles)
     size_t length;               // characters in buffer
-    uint8_t *visited;            // one byte per atom: reached by the current pass (in the block of output_order)
-    int32_t visited_length;      // entries allocated in visited
-    // Digits of the first 99 closures: popped 1, 2, ..., 99.  Later closures
-    // take the lowest digit that is free over their whole span of the text.
-    int32_t digit_pool[WRITER_MAX_DIGIT + 1];
-    int32_t pool_count;
     ring_closure_record *closures;  // the ring-closure bonds of the last run, in record order
     int32_t closure_count;
     int32_t closure_capacity;       // 100 at creation, doubles when more closures are needed
@@ -70,6 +62,7 @@ struct writer_state {
     // output_order[i].
     int32_t *output_order;
     int32_t output_order_count;
+    int32_t output_order_capacity;  // entries allocated in output_order
     uint8_t failed;              // an append could not enlarge the buffer: the run fails
     // Working arrays kept between runs so that repeated runs (one per
     // candidate ranking of the canonical search) allocate nothing new.
@@ -77,6 +70,8 @@ struct writer_state {
     size_t run_block_length;     // entries allocated in run_block
     int32_t *links;              // per-closure list links of one run
     size_t links_length;         // entries allocated in links
+    void *frames;                // explicit stack of the first pass
+    int32_t frame_capacity;      // frames allocated in frames
 };
 
 // New state for `mol` with a copy of `options` (null: writer_options_default);
@@ -107,3 +102,9 @@ bool writer_writes_aromatic_as_single(const molecule_t *mol);
 // components start in canon_order.  The caller releases the text with free();
 // null for a null molecule or any failure.
 char *molecule_to_smiles(const molecule_t *mol, const writer_options *options);
+
+// The text molecule_to_smiles returns, but kept in the calling thread's
+// writer instead of a copy: valid until the thread's next call of
+// molecule_to_smiles or molecule_smiles_view.  Null for a null molecule or
+// any failure; *length (when not null) gets the text's length, 0 on failure.
+const char *molecule_smiles_view(const molecule_t *mol, const writer_options *options, size_t *length);

@@ -485,7 +485,7 @@ TEST(Writer, LongChainAndDeepBranchesWriteIteratively) {
 }
 
 TEST(Writer, ThreadsWritingTheSameMoleculesAgreeWithOneThread) {
-    // Lower-cased symbols pass through each thread's own scratch block.
+    // Each thread writes with a kept writer of its own.
     std::vector<molecule_ptr> molecules;
     for (const std::string &smiles : test_support::data_set_smiles()) {
         if (molecules.size() == 2000) break;
@@ -547,6 +547,40 @@ TEST(WriterState, BufferGrowsPastItsFirstKilobyte) {
     EXPECT_EQ(std::string(state->buffer), chain);
     EXPECT_GT(state->capacity, chain.size());
     writer_free(state);
+}
+
+// molecule_to_smiles and molecule_smiles_view share the thread's kept
+// writer: a large molecule, a failed run or a view in between must not
+// change what the next call writes.
+TEST(WriterState, KeptWriterGivesTheTextOfAFreshWriter) {
+    std::vector<molecule_ptr> molecules;
+    for (const std::string &smiles : {std::string("c1ccc2ccccc2c1C(=O)[O-].[Na+]"), repeat("CO", 6000),
+                                      std::string("F/C=C/[C@H](N)O"), repeat("c1ccccc1", 800), std::string("[NH4+]")})
+        molecules.push_back(parse(smiles));
+    molecules.push_back(ladder(150));  // cannot be written
+    for (const writer_options *options : {static_cast<const writer_options *>(nullptr), &writer_options_canonical}) {
+        for (const molecule_ptr &mol : molecules) {
+            ASSERT_TRUE(mol);
+            const written fresh = write(mol.get(), options);
+            size_t length = 99;
+            const char *view = molecule_smiles_view(mol.get(), options, &length);
+            if (fresh.status != ZARET_OK) {
+                EXPECT_EQ(view, nullptr);
+                EXPECT_EQ(length, 0u);
+                EXPECT_EQ(molecule_to_smiles(mol.get(), options), nullptr);
+                continue;
+            }
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(std::string(view, length), fresh.text);
+            EXPECT_EQ(std::strlen(view), length);
+            text_ptr copy(molecule_to_smiles(mol.get(), options));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy.get(), fresh.text);
+        }
+    }
+    size_t length = 99;
+    EXPECT_EQ(molecule_smiles_view(nullptr, nullptr, &length), nullptr);
+    EXPECT_EQ(length, 0u);
 }
 
 // Ranks and canon_order set by hand: O C C ranked 2 1 0.

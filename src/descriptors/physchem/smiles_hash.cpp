@@ -241,12 +241,15 @@ constexpr text_descriptor_row<smiles_hash_features> family[] = {
 };
 static_assert(std::size(family) == SMILES_HASH_DESCRIPTORS);
 
-// Input atom order: the writer's default options.
-char *hash_text(const molecule_t *mol) { return molecule_to_smiles(mol, nullptr); }
+// The writer's text holds no zero byte: its length is the one strlen finds.
+void extract_from_text(const char *text, size_t, smiles_hash_features *features) {
+    extract_smiles_hash_features(text, features);
+}
 
-// The features of the molecule's text; false when the text cannot be written.
+// The features of the text in input atom order (the writer's default
+// options); false when the text cannot be written.
 bool features_of(const molecule_t *mol, smiles_hash_features *features) {
-    return gather_from_text(mol, hash_text, extract_smiles_hash_features, features);
+    return gather_from_text(mol, nullptr, extract_from_text, features);
 }
 
 constexpr auto compute_functions = text_descriptor_compute_functions<smiles_hash_features, features_of, family>;

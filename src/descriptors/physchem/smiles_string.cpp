@@ -8,6 +8,7 @@
 // text; the compute functions and the batch routine both call it.
 #include "descriptors/physchem/smiles_string.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,17 +84,6 @@ constexpr std::array<double, 256> element_weights = [] {
     return weights;
 }();
 
-// Byte k of entry v is bit k of v: adding entries counts the eight bit
-// columns at once, 255 characters at a time before a byte could overflow.
-constexpr std::array<uint64_t, 256> bit_spread = [] {
-    std::array<uint64_t, 256> spread{};
-    for (unsigned v = 0; v < 256; ++v) {
-        for (int bit = 0; bit < 8; ++bit) spread[v] |= uint64_t{(v >> bit) & 1u} << (8 * bit);
-    }
-    return spread;
-}();
-constexpr int64_t SPREAD_CHARACTERS = 255;
-
 double as_double(int64_t count) { return static_cast<double>(count); }
 double ratio(int64_t numerator, int64_t denominator) {
     return denominator == 0 ? 0.0 : as_double(numerator) / as_double(denominator);
@@ -150,10 +140,14 @@ double bit_density(const smiles_string_stats &s) {
 double structure_char_count(const smiles_string_stats &s) { return as_double(s.structure_chars); }
 double digit_count(const smiles_string_stats &s) { return as_double(s.digits); }
 double branch_depth(const smiles_string_stats &s) { return as_double(s.max_branch_depth); }
+// Terms in ascending byte order, over the byte values that occur.
 double shannon_entropy(const smiles_string_stats &s) {
     double entropy = 0.0;
-    for (int64_t count : s.histogram) {
-        if (count > 0) entropy += entropy_term(ratio(count, s.length));
+    for (size_t word = 0; word < s.present.size(); ++word) {
+        for (uint64_t bits = s.present[word]; bits != 0; bits &= bits - 1) {
+            const size_t c = 64 * word + static_cast<size_t>(std::countr_zero(bits));
+            entropy += entropy_term(ratio(s.histogram[c], s.length));
+        }
     }
     return entropy;
 }
@@ -201,13 +195,14 @@ constexpr text_descriptor_row<smiles_string_stats> family[] = {
 };
 static_assert(std::size(family) == SMILES_STRING_DESCRIPTORS);
 
-void analyze_whole_text(const char *text, smiles_string_stats *stats) {
-    analyze_smiles_string(text, static_cast<int64_t>(std::strlen(text)), stats);
+void analyze_whole_text(const char *text, size_t length, smiles_string_stats *stats) {
+    analyze_smiles_string(text, static_cast<int64_t>(length), stats);
 }
 
-// The statistics of the molecule's text; false when the text cannot be written.
+// The statistics of the molecule's text (molecule_to_descriptor_smiles);
+// false when the text cannot be written.
 bool stats_of(const molecule_t *mol, smiles_string_stats *stats) {
-    return gather_from_text(mol, molecule_to_descriptor_smiles, analyze_whole_text, stats);
+    return gather_from_text(mol, &writer_options_canonical, analyze_whole_text, stats);
 }
 
 constexpr auto compute_functions = text_descriptor_compute_functions<smiles_string_stats, stats_of, family>;
@@ -231,55 +226,79 @@ void analyze_smiles_string(const char *text, int64_t length, smiles_string_stats
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     smiles_string_stats &s = *stats;
     s.length = length;
+    // The pass over the text counts each byte value and follows what
+    // depends on the order: neighbouring pairs, letter-case runs, branch
+    // depth, the hash and the element weights (a double sum, added in text
+    // order).  What each character adds by itself is summed afterwards over
+    // the distinct byte values, count times contribution: integer sums, so
+    // the order does not matter (the popcount squares are small integers,
+    // exact in a double).
+    int64_t alternations = 0, hamming = 0, transitions = 0, max_depth = 0, pair_sum = 0, distinct = 0;
+    double weighted_sum = 0.0;
+    uint32_t djb2 = 5381;
     int last_letter_case = 0;  // KIND_LOWER or KIND_UPPER; 0 before the first letter
     int64_t depth = 0;
     unsigned char previous = 0;
-    uint64_t packed_columns = 0;
-    auto flush_columns = [&] {
-        for (int bit = 0; bit < 8; ++bit) s.bit_columns[bit] += static_cast<int64_t>((packed_columns >> (8 * bit)) & 0xFF);
-        packed_columns = 0;
-    };
     for (int64_t i = 0; i < length; ++i) {
         const unsigned char c = bytes[i];
-        const uint8_t kind = char_kinds[c];
-        const int bits = smiles_string_bit_counts[c];
-        const int letter_case = kind & (KIND_LOWER | KIND_UPPER);
+        const int letter_case = char_kinds[c] & (KIND_LOWER | KIND_UPPER);
         if (letter_case != 0) {
-            if (letter_case == KIND_LOWER) ++s.lowercase_letters; else ++s.uppercase_letters;
-            if (last_letter_case != 0 && letter_case != last_letter_case) ++s.case_alternations;
+            if (last_letter_case != 0 && letter_case != last_letter_case) ++alternations;
             last_letter_case = letter_case;
         }
-        if (kind & KIND_DIGIT) ++s.digits;
-        if (kind & KIND_STRUCTURE) ++s.structure_chars;
-        if ((c & 32) != 0) ++s.bit5_chars;
-        packed_columns += bit_spread[c];
-        if ((i + 1) % SPREAD_CHARACTERS == 0) flush_columns();
-        s.high_nibble_sum += c >> 4;
-        s.low_nibble_sum += c & 15;
         const int transition = smiles_string_bit_counts[previous ^ c];
-        if (i > 0) s.hamming_distance_sum += transition;
-        s.bit_transitions += transition;
-        s.xor_chain ^= c;
-        s.popcount_square_sum += static_cast<double>(bits * bits);
+        if (i > 0) hamming += transition;
+        transitions += transition;
         if (c == '(') {
             ++depth;
-            if (depth > s.max_branch_depth) s.max_branch_depth = depth;
+            if (depth > max_depth) max_depth = depth;
         } else if (c == ')') {
             --depth;
         }
-        if (s.histogram[c]++ == 0) ++s.distinct_chars;
-        s.character_sum += c;
-        if (kind & KIND_HETERO) s.hetero_char_sum += c;
+        if (s.histogram[c]++ == 0) {
+            ++distinct;
+            s.present[c >> 6] |= uint64_t{1} << (c & 63);
+        }
         // Two-letter halogens count their pair at the second letter.
-        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) s.hetero_char_sum += previous + c;
-        if (kind & KIND_CARBON) ++s.carbon_chars;
-        if (kind & KIND_ELECTRONEGATIVE) s.electronegative_popcount += bits;
-        s.weighted_element_sum += element_weights[c];
-        s.djb2 = s.djb2 * 33u + c;
+        if ((c == 'l' && previous == 'C') || (c == 'r' && previous == 'B')) pair_sum += previous + c;
+        weighted_sum += element_weights[c];
+        djb2 = djb2 * 33u + c;
         previous = c;
     }
-    flush_columns();
-    s.total_popcount = popcount_bytes(bytes, length);
+    int64_t square_sum = 0, hetero_sum = pair_sum;
+    for (size_t word = 0; word < s.present.size(); ++word) {
+        for (uint64_t present = s.present[word]; present != 0; present &= present - 1) {
+            const unsigned c = 64 * static_cast<unsigned>(word) + static_cast<unsigned>(std::countr_zero(present));
+            const int64_t count = s.histogram[c];
+            const uint8_t kind = char_kinds[c];
+            const int64_t bits = smiles_string_bit_counts[c];
+            if (kind & KIND_LOWER) s.lowercase_letters += count;
+            if (kind & KIND_UPPER) s.uppercase_letters += count;
+            if (kind & KIND_DIGIT) s.digits += count;
+            if (kind & KIND_STRUCTURE) s.structure_chars += count;
+            if (kind & KIND_HETERO) hetero_sum += count * c;
+            if (kind & KIND_CARBON) s.carbon_chars += count;
+            if (kind & KIND_ELECTRONEGATIVE) s.electronegative_popcount += count * bits;
+            if (c & 32) s.bit5_chars += count;
+            for (int bit = 0; bit < 8; ++bit)
+                if ((c >> bit) & 1) s.bit_columns[bit] += count;
+            s.high_nibble_sum += count * (c >> 4);
+            s.low_nibble_sum += count * (c & 15);
+            if (count & 1) s.xor_chain ^= c;
+            s.total_popcount += count * bits;  // what popcount_bytes gives for the text
+            square_sum += count * bits * bits;
+            s.character_sum += count * c;
+        }
+    }
+    s.case_alternations = alternations;
+    s.hamming_distance_sum = hamming;
+    s.bit_transitions = transitions;
+    s.popcount_square_sum = static_cast<double>(square_sum);
+    s.max_branch_depth = max_depth;
+    s.hetero_char_sum = hetero_sum;
+    s.weighted_element_sum = weighted_sum;
+    s.distinct_chars = distinct;
+    s.djb2 = djb2;
     s.total_popcount_double = static_cast<double>(s.total_popcount);
 }
 

@@ -32,6 +32,7 @@ struct smiles_string_stats {
     double popcount_square_sum;
     int64_t max_branch_depth;
     std::array<int64_t, 256> histogram;
+    std::array<uint64_t, 4> present;     // bit c % 64 of word c / 64: byte value c occurs
     int64_t character_sum;
     int64_t hetero_char_sum;
     int64_t carbon_chars;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/writer.h"
 #include "descriptors/registry/family_table.h"
 #include "descriptors/registry/registry.h"
 #include "zaret.h"
@@ -29,15 +30,16 @@ struct text_descriptor_row {
     double (*value)(const Facts &);
 };
 
-// Gathers `facts` from the text that `write` gives for the molecule and
-// frees the text; false when there is no text.
+// Gathers `facts` from the molecule's text, written with `options` into the
+// thread's kept writer (molecule_smiles_view: no copy, nothing to free);
+// false when there is no text.
 template <typename Facts>
-bool gather_from_text(const molecule_t *mol, char *(*write)(const molecule_t *),
-                      void (*gather)(const char *text, Facts *facts), Facts *facts) {
-    char *text = write(mol);
+bool gather_from_text(const molecule_t *mol, const writer_options *options,
+                      void (*gather)(const char *text, size_t length, Facts *facts), Facts *facts) {
+    size_t length = 0;
+    const char *text = molecule_smiles_view(mol, options, &length);
     if (text == nullptr) return false;
-    gather(text, facts);
-    std::free(text);
+    gather(text, length, facts);
     return true;
 }
 
