@@ -303,7 +303,7 @@ int refine_small(molecule_t *mol, int32_t max_rounds, uint64_t *next) {
     uint16_t start[SMALL_REFINE_ATOMS + 1];
     uint16_t neighbor[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
     uint8_t code[MAX_NEIGHBORS * SMALL_REFINE_ATOMS];
-    uint64_t own[SMALL_REFINE_ATOMS];
+    uint64_t own[SMALL_REFINE_ATOMS] = {};  // zeroed: GCC cannot see that only the first n are read
     // The class counts of the rounds, in a table on the stack sized for n.
     uint64_t keys[2 * SMALL_REFINE_ATOMS];
     uint32_t marks[2 * SMALL_REFINE_ATOMS];
