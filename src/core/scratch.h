@@ -89,6 +89,7 @@ struct thread_scratch {
     result_block<246> autocorr_thread_cache;
     result_block<48> bcut_set1_thread_cache;
     result_block<48> bcut_set2_thread_cache;
+    result_block<30> estate_types;  // E-state atom types but the halogens
 };
 
 // The calling thread's block (zero when the thread first touches it).

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/elements.h"
+#include "core/scratch.h"
 #include "descriptors/atom_environment.h"
 #include "descriptors/families.h"
 #include "descriptors/registry/family_table.h"
@@ -202,6 +203,37 @@ int count_iodine_atoms(const molecule_t *mol, descriptor_value_t *value) {
 
 namespace {
 
+// The carbon, nitrogen, oxygen and sulfur rows, counted in one pass per
+// molecule into the thread's block: each atom is tried only against the
+// rows of its own element, with the same tests the rows' own scans make.
+constexpr int BLOCK_ROWS = FLUORINE_ROW;
+static_assert(FLUORINE_ROW + 4 == ATOM_TYPE_COUNT);
+
+template <size_t... Rows>
+void count_rows_of_element(const molecule_t *mol, const atom_t &atom, int64_t *counts, std::index_sequence<Rows...>) {
+    ((atom.element == atom_types[Rows].element ? void(counts[Rows] += is_of_type<static_cast<int>(Rows)>(mol, atom))
+                                                : void()),
+     ...);
+}
+
+int count_all_types(const molecule_t *mol, descriptor_value_t *values) {
+    int64_t counts[BLOCK_ROWS] = {};
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        const int32_t element = atom.element;
+        if (element != ELEMENT_C && element != ELEMENT_N && element != ELEMENT_O && element != ELEMENT_S) continue;
+        count_rows_of_element(mol, atom, counts, std::make_index_sequence<BLOCK_ROWS>());
+    }
+    for (int row = 0; row < BLOCK_ROWS; ++row) values[row].i = counts[row];
+    return 0;
+}
+
+const descriptor_value_t *type_counts_refresh(const molecule_t *mol, int *status) {
+    result_block<BLOCK_ROWS> &block = scratch_block()->estate_types;
+    *status = refresh_result_block(block, mol, count_all_types);
+    return *status == 0 ? block.values : nullptr;
+}
+
 // The halogen rows register the named functions, the very ones the MQN
 // numbers register, so both names always give one value.
 template <int Row>
@@ -210,7 +242,7 @@ constexpr descriptor_compute_fn compute_of() {
     else if constexpr (Row == CHLORINE_ROW) return count_chlorine_atoms;
     else if constexpr (Row == BROMINE_ROW) return count_bromine_atoms;
     else if constexpr (Row == IODINE_ROW) return count_iodine_atoms;
-    else return count_atoms_of_type<Row>;
+    else return compute_from_block<type_counts_refresh, Row>;
 }
 
 template <size_t... Rows>
