@@ -104,9 +104,11 @@ void bond_clear_rings(bond_t *bond) {
 
 void molecule_release_bond_rings(molecule_t *mol) {
     for (int32_t i = 0; i < mol->bond_count; ++i) {
-        std::free(mol->bonds[i].rings_overflow);
-        mol->bonds[i].rings_overflow = nullptr;
-        mol->bonds[i].rings_overflow_capacity = 0;
+        bond_t &bond = mol->bonds[i];
+        if (bond.rings_overflow == nullptr) continue;  // nearly every bond: no call to free
+        std::free(bond.rings_overflow);
+        bond.rings_overflow = nullptr;
+        bond.rings_overflow_capacity = 0;
     }
 }
 
@@ -282,7 +284,8 @@ int molecule_find_components(molecule_t *mol) {
         std::free(mol->component_ids);
         mol->component_ids = nullptr;
         mol->component_ids_length = 0;
-        mol->component_ids = static_cast<int32_t *>(std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(int32_t)));
+        // Not zeroed: every entry is set to -1 below.
+        mol->component_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (n > 0 ? static_cast<size_t>(n) : 1)));
         if (mol->component_ids == nullptr) return ZARET_ERROR_MEMORY;
         mol->component_ids_length = n;
     }

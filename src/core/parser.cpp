@@ -104,6 +104,7 @@ void drop_pending_bond(parser_state *state) {
 }
 
 int lowest_open_ring(const parser_state *state) {
+    if (state->open_ring_count == 0) return -1;
     for (int k = 0; k < PARSER_RING_NUMBERS; ++k)
         if (state->rings[k].open) return k;
     return -1;
@@ -127,6 +128,7 @@ int parser_reset(parser_state *state) {
     state->input.message[0] = '\0';
     state->mol = nullptr;
     for (parser_ring_entry &entry : state->rings) clear_ring_entry(entry);
+    state->open_ring_count = 0;
     state->branch_depth = 0;  // entries above the depth are never read
     state->current_atom = -1;
     drop_pending_bond(state);
@@ -138,7 +140,8 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     if (state == nullptr || token == nullptr || state->mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     molecule_t *mol = state->mol;
     const int32_t previous = state->current_atom;
-    if (mol->atom_count == INT32_MAX || molecule_reserve_atoms(mol, mol->atom_count + 1) != 0) {
+    if (mol->atom_count >= mol->atom_capacity &&
+        (mol->atom_count == INT32_MAX || molecule_reserve_atoms(mol, mol->atom_count + 1) != 0)) {
         format_text(mol->error_text, sizeof mol->error_text, "%s", "Failed to allocate memory for atom");
         return fail(state, ZARET_ERROR_MEMORY, "Failed to add atom");
     }
@@ -195,6 +198,7 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
         atom_t &opener = mol->atoms[x];
         entry.open = 1;
         entry.atom = x;
+        ++state->open_ring_count;
         // A chiral atom keeps the place of the digit: the ring partner is
         // named here, although it is known only when the ring closes.
         if (opener.chirality != CHIRALITY_NONE && opener.ring_slot_count < MAX_NEIGHBORS) {
@@ -245,6 +249,7 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     append_smiles_order(mol->atoms[x], p);
     insert_ring_partner(mol->atoms[p], digit, x);
     clear_ring_entry(entry);
+    --state->open_ring_count;
     return ZARET_OK;
 }
 
@@ -318,7 +323,9 @@ int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool 
     if (state->branch_depth > 0) return fail(state, ZARET_ERROR_PARSE, "Unclosed branch");
     drop_pending_bond(state);  // a dangling bond symbol ("C=") means nothing
     if (whole_record) molecule_compute_implicit_h(mol);
-    if (molecule_find_components(mol) != ZARET_OK)
+    // smiles_to_molecule perceives rings next, which counts the components
+    // itself (with the same failure message when it cannot).
+    if ((whole_record || mol->atom_count == 0) && molecule_find_components(mol) != ZARET_OK)
         return fail(state, ZARET_ERROR_MEMORY, "Failed to allocate memory for components");
     return ZARET_OK;
 }
