@@ -147,7 +147,9 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     }
     const int32_t n = mol->atom_count;
     atom_t &atom = mol->atoms[n];
-    std::memset(&atom, 0, sizeof atom);
+    // Every field set one by one rather than the whole record cleared (a
+    // fifth of the parse): the neighbour, order and ring-slot lists are read
+    // only below their counts, which start at zero.
     atom.element = token->value;
     atom.isotope = token->isotope;
     atom.formal_charge = token->charge;
@@ -155,10 +157,17 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     atom.aromatic = token->aromatic;
     atom.chirality = token->chirality;
     atom.chirality_number = token->chirality_number;
-    atom.atom_map = token->atom_map;
-    atom.canon_rank = -1;
-    atom.input_index = n;
     atom.index = n;
+    atom.degree = 0;
+    atom.ring_count = 0;
+    atom.h_count = 0;
+    atom.pi_electrons = 0;
+    atom.invariant = 0;
+    atom.canon_rank = -1;
+    atom.atom_map = token->atom_map;
+    atom.input_index = n;
+    atom.smiles_order_count = 0;
+    atom.ring_slot_count = 0;
     mol->atom_count = n + 1;
     mol->is_canonical = 0;
 

@@ -192,11 +192,13 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
 
     const int32_t index = mol->ring_count;
     ring_t &ring = mol->rings[index];
-    std::memset(&ring, 0, sizeof ring);
     ring.size = count;
     ring.index = index;
     ring.aromatic = 1;
     std::memcpy(ring.atoms, atoms, sizeof(int32_t) * static_cast<size_t>(count));
+    // The bond list past the ring's size stays zero, as readers have always
+    // found it; the atom list past it is never read.
+    std::memset(ring.bonds + count, 0, sizeof(int32_t) * static_cast<size_t>(MAX_RING_SIZE - count));
 
     // Per position: the bond's in_ring before this ring and whether the ring
     // index went into its list, so that a failed list growth is undone.
