@@ -38,6 +38,46 @@ bool duplicate_bond_rings(bond_t *bond) {
     return true;
 }
 
+// Stores a new bond record and lists it at both atoms.  `new_atom`: atom b
+// was just added (it lists nothing and nothing lists it), so neither list
+// needs the scan for an existing entry.
+int append_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type, bool new_atom) {
+    if (mol->bond_count >= mol->bond_capacity) {
+        int64_t capacity = grown_capacity(mol->bond_capacity, static_cast<int64_t>(mol->bond_count) + 1, sizeof(bond_t));
+        void *grown = capacity < 0 ? nullptr
+                                   : std::realloc(mol->bonds, static_cast<size_t>(capacity) * sizeof(bond_t));
+        if (grown == nullptr) {
+            copy_text(mol->error_text, sizeof mol->error_text, "Failed to allocate memory for bond");
+            return -1;
+        }
+        mol->bonds = static_cast<bond_t *>(grown);
+        mol->bond_capacity = static_cast<int32_t>(capacity);
+    }
+    int32_t index = mol->bond_count;
+    bond_t &bond = mol->bonds[index];
+    bond_init(&bond, a, b, type);
+    bond.index = index;
+    mol->bond_count = index + 1;
+    if (type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC) {
+        mol->atoms[a].aromatic = 1;
+        mol->atoms[b].aromatic = 1;
+    }
+    auto list = [&](atom_t &atom, int32_t other) {
+        if (atom.degree >= MAX_NEIGHBORS) return;
+        if (!new_atom)
+            for (int k = 0; k < atom.degree; ++k)
+                if (atom.neighbors[k] == other) return;
+        atom.neighbors[atom.degree] = other;
+        atom.neighbor_bonds[atom.degree] = index;
+        ++atom.degree;
+    };
+    list(mol->atoms[a], b);
+    list(mol->atoms[b], a);
+    mol->is_canonical = 0;
+    mol->rings_perceived = 0;
+    return index;
+}
+
 }  // namespace
 
 int64_t grown_capacity(int32_t current, int64_t needed, size_t record_size) {
@@ -192,39 +232,11 @@ int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type) {
             return bond.index;
         }
     }
-    if (mol->bond_count >= mol->bond_capacity) {
-        int64_t capacity = grown_capacity(mol->bond_capacity, static_cast<int64_t>(mol->bond_count) + 1, sizeof(bond_t));
-        void *grown = capacity < 0 ? nullptr
-                                   : std::realloc(mol->bonds, static_cast<size_t>(capacity) * sizeof(bond_t));
-        if (grown == nullptr) {
-            copy_text(mol->error_text, sizeof mol->error_text, "Failed to allocate memory for bond");
-            return -1;
-        }
-        mol->bonds = static_cast<bond_t *>(grown);
-        mol->bond_capacity = static_cast<int32_t>(capacity);
-    }
-    int32_t index = mol->bond_count;
-    bond_t &bond = mol->bonds[index];
-    bond_init(&bond, a, b, type);
-    bond.index = index;
-    mol->bond_count = index + 1;
-    if (type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC) {
-        mol->atoms[a].aromatic = 1;
-        mol->atoms[b].aromatic = 1;
-    }
-    auto list = [&](atom_t &atom, int32_t other) {
-        if (atom.degree >= MAX_NEIGHBORS) return;
-        for (int k = 0; k < atom.degree; ++k)
-            if (atom.neighbors[k] == other) return;
-        atom.neighbors[atom.degree] = other;
-        atom.neighbor_bonds[atom.degree] = index;
-        ++atom.degree;
-    };
-    list(mol->atoms[a], b);
-    list(mol->atoms[b], a);
-    mol->is_canonical = 0;
-    mol->rings_perceived = 0;
-    return index;
+    return append_bond(mol, a, b, type, false);
+}
+
+int molecule_add_bond_to_new_atom(molecule_t *mol, int32_t a, int32_t b, int32_t type) {
+    return append_bond(mol, a, b, type, true);
 }
 
 molecule_t *molecule_copy(const molecule_t *mol) {

@@ -135,6 +135,9 @@ molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity);
 void molecule_renew_serial(molecule_t *mol);
 int molecule_reserve_atoms(molecule_t *mol, int32_t needed);
 int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type);
+// molecule_add_bond for atom b added just now (no neighbours yet) and atom a
+// another valid atom: the same bond, without the searches for an existing one.
+int molecule_add_bond_to_new_atom(molecule_t *mol, int32_t a, int32_t b, int32_t type);
 molecule_t *molecule_copy(const molecule_t *mol);
 int molecule_find_components(molecule_t *mol);
 // Grows the ring array to hold at least `needed` rings; 0 or -2.

@@ -103,11 +103,36 @@ void drop_pending_bond(parser_state *state) {
     state->pending_bond = 0;
 }
 
+bool ring_is_open(const parser_state *state, int32_t digit) {
+    return (state->open_rings[digit >> 6] >> (digit & 63)) & 1;
+}
+
+void mark_ring(parser_state *state, int32_t digit, bool open) {
+    const uint64_t bit = uint64_t{1} << (digit & 63);
+    if (open) state->open_rings[digit >> 6] |= bit;
+    else state->open_rings[digit >> 6] &= ~bit;
+}
+
 int lowest_open_ring(const parser_state *state) {
-    if (state->open_ring_count == 0) return -1;
-    for (int k = 0; k < PARSER_RING_NUMBERS; ++k)
-        if (state->rings[k].open) return k;
+    if (state->open_rings[0] != 0) return __builtin_ctzll(state->open_rings[0]);
+    if (state->open_rings[1] != 0) return 64 + __builtin_ctzll(state->open_rings[1]);
     return -1;
+}
+
+// Everything parser_reset does but clearing the ring entries, which the
+// open-ring bits make unread until a number is opened (and the opening
+// writes the whole entry).
+void begin_parse(parser_state *state) {
+    state->input.text = nullptr;
+    state->input.length = 0;
+    state->input.position = 0;
+    state->input.message[0] = '\0';
+    state->mol = nullptr;
+    state->open_rings[0] = state->open_rings[1] = 0;
+    state->branch_depth = 0;  // entries above the depth are never read
+    state->current_atom = -1;
+    drop_pending_bond(state);
+    state->error[0] = '\0';
 }
 
 }  // namespace
@@ -122,17 +147,8 @@ void copy_message_to_buffer(char *buffer, size_t size, const char *message) {
 
 int parser_reset(parser_state *state) {
     if (state == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    state->input.text = nullptr;
-    state->input.length = 0;
-    state->input.position = 0;
-    state->input.message[0] = '\0';
-    state->mol = nullptr;
+    begin_parse(state);
     for (parser_ring_entry &entry : state->rings) clear_ring_entry(entry);
-    state->open_ring_count = 0;
-    state->branch_depth = 0;  // entries above the depth are never read
-    state->current_atom = -1;
-    drop_pending_bond(state);
-    state->error[0] = '\0';
     return ZARET_OK;
 }
 
@@ -184,7 +200,7 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     int32_t type;
     take_pending_bond(state, &written, &type);
     if (!written) type = (mol->atoms[previous].aromatic && atom.aromatic) ? BOND_AROMATIC : BOND_SINGLE;
-    int32_t bond = molecule_add_bond(mol, previous, n, type);
+    int32_t bond = molecule_add_bond_to_new_atom(mol, previous, n, type);
     if (bond < 0) return fail(state, ZARET_ERROR_MEMORY, "Failed to add bond");
     if (is_direction(type)) {
         mol->bonds[bond].direction = type;
@@ -203,11 +219,12 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     if (digit < 0 || digit >= PARSER_RING_NUMBERS) return ZARET_ERROR_INVALID_INPUT;  // not a lexer ring token
     parser_ring_entry &entry = state->rings[digit];
 
-    if (!entry.open) {
+    if (!ring_is_open(state, digit)) {
         atom_t &opener = mol->atoms[x];
+        clear_ring_entry(entry);
         entry.open = 1;
         entry.atom = x;
-        ++state->open_ring_count;
+        mark_ring(state, digit, true);
         // A chiral atom keeps the place of the digit: the ring partner is
         // named here, although it is known only when the ring closes.
         if (opener.chirality != CHIRALITY_NONE && opener.ring_slot_count < MAX_NEIGHBORS) {
@@ -258,7 +275,7 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     append_smiles_order(mol->atoms[x], p);
     insert_ring_partner(mol->atoms[p], digit, x);
     clear_ring_entry(entry);
-    --state->open_ring_count;
+    mark_ring(state, digit, false);
     return ZARET_OK;
 }
 
@@ -268,7 +285,7 @@ namespace {
 // the caller, which counts hydrogens after aromaticity perception anyway
 // (nothing in between reads them).
 int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool whole_record) {
-    parser_reset(state);
+    begin_parse(state);
     state->mol = mol;
     const size_t length = std::strlen(smiles);
     std::free(mol->input_smiles);
@@ -343,6 +360,7 @@ int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool 
 
 int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol) {
     if (state == nullptr || smiles == nullptr || mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    parser_reset(state);  // callers may look at every ring entry afterwards
     return parse_tokens(state, smiles, mol, true);
 }
 

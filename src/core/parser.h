@@ -29,7 +29,9 @@ struct parser_state {
     lexer_input input;
     molecule_t *mol;
     parser_ring_entry rings[PARSER_RING_NUMBERS];
-    int32_t open_ring_count;   // entries of `rings` now open
+    // Bit k set while ring number k is open: the entries of free numbers are
+    // never read, so a parse need not clear all hundred of them first.
+    uint64_t open_rings[2];
     int32_t branch_stack[PARSER_MAX_BRANCH_DEPTH];
     int32_t branch_depth;
     int32_t current_atom;      // where the next atom or ring bond attaches; -1 at the start and after "."
