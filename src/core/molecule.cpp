@@ -289,18 +289,36 @@ molecule_t *molecule_copy(const molecule_t *mol) {
     return copy;
 }
 
+namespace {
+
+// Gives component_ids room for every atom; false when it cannot.
+bool reserve_component_ids(molecule_t *mol, int32_t n) {
+    if (mol->component_ids != nullptr && mol->component_ids_length >= n) return true;
+    std::free(mol->component_ids);
+    mol->component_ids = nullptr;
+    mol->component_ids_length = 0;
+    // Not zeroed: the callers set every entry.
+    mol->component_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (n > 0 ? static_cast<size_t>(n) : 1)));
+    if (mol->component_ids == nullptr) return false;
+    mol->component_ids_length = n;
+    return true;
+}
+
+}  // namespace
+
+int molecule_set_one_component(molecule_t *mol) {
+    if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const int32_t n = mol->atom_count;
+    if (!reserve_component_ids(mol, n)) return ZARET_ERROR_MEMORY;
+    for (int32_t i = 0; i < n; ++i) mol->component_ids[i] = 0;
+    mol->component_count = n > 0 ? 1 : 0;
+    return ZARET_OK;
+}
+
 int molecule_find_components(molecule_t *mol) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     const int32_t n = mol->atom_count;
-    if (mol->component_ids == nullptr || mol->component_ids_length < n) {
-        std::free(mol->component_ids);
-        mol->component_ids = nullptr;
-        mol->component_ids_length = 0;
-        // Not zeroed: every entry is set to -1 below.
-        mol->component_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (n > 0 ? static_cast<size_t>(n) : 1)));
-        if (mol->component_ids == nullptr) return ZARET_ERROR_MEMORY;
-        mol->component_ids_length = n;
-    }
+    if (!reserve_component_ids(mol, n)) return ZARET_ERROR_MEMORY;
     int32_t *ids = mol->component_ids;
     for (int32_t i = 0; i < n; ++i) ids[i] = -1;
     mol->component_count = 0;

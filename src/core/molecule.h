@@ -140,6 +140,9 @@ int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type);
 int molecule_add_bond_to_new_atom(molecule_t *mol, int32_t a, int32_t b, int32_t type);
 molecule_t *molecule_copy(const molecule_t *mol);
 int molecule_find_components(molecule_t *mol);
+// molecule_find_components for a molecule known to be connected (every atom
+// in component 0), without the search.
+int molecule_set_one_component(molecule_t *mol);
 // Grows the ring array to hold at least `needed` rings; 0 or -2.
 int molecule_reserve_rings(molecule_t *mol, int32_t needed);
 void bond_init(bond_t *bond, int32_t a, int32_t b, int32_t type);

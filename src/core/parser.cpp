@@ -131,6 +131,7 @@ void begin_parse(parser_state *state) {
     state->open_rings[0] = state->open_rings[1] = 0;
     state->branch_depth = 0;  // entries above the depth are never read
     state->current_atom = -1;
+    state->component_starts = 0;
     drop_pending_bond(state);
     state->error[0] = '\0';
 }
@@ -188,6 +189,7 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     mol->is_canonical = 0;
 
     if (previous < 0) {
+        ++state->component_starts;
         state->current_atom = n;
         return ZARET_OK;
     }
@@ -385,7 +387,10 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     if (mol->atom_count == 0) return mol;
     // Allocation failures here leave the molecule without rings (and then
     // without an aromaticity pass); the hydrogen count always runs.
-    (void)molecule_find_rings(mol);
+    // Every atom after the first of a component bonds to an atom before it,
+    // and ring bonds only join components: a text that started one component
+    // is one connected molecule.
+    (void)(state.component_starts == 1 ? molecule_find_rings_of_connected(mol) : molecule_find_rings(mol));
     (void)molecule_perceive_aromaticity(mol);
     molecule_compute_implicit_h(mol);  // now sees the pi electrons perception stored
     // Ring perception recomputes the components; every reader relies on them.

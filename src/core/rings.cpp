@@ -232,12 +232,15 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
     return ZARET_OK;
 }
 
-int molecule_find_rings(molecule_t *mol) {
+namespace {
+
+int find_rings(molecule_t *mol, bool connected) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     reset_ring_data(mol);
     // The cyclomatic number needs the component count; without it the run
     // cannot know how many rings to look for.
-    if (molecule_find_components(mol) != ZARET_OK) return ZARET_ERROR_MEMORY;
+    const int status = connected ? molecule_set_one_component(mol) : molecule_find_components(mol);
+    if (status != ZARET_OK) return ZARET_ERROR_MEMORY;
 
     const int64_t target = static_cast<int64_t>(mol->component_count) + mol->bond_count - mol->atom_count;
     if (target <= 0) {
@@ -268,3 +271,9 @@ int molecule_find_rings(molecule_t *mol) {
     mol->rings_perceived = 1;
     return ZARET_OK;
 }
+
+}  // namespace
+
+int molecule_find_rings(molecule_t *mol) { return find_rings(mol, false); }
+
+int molecule_find_rings_of_connected(molecule_t *mol) { return find_rings(mol, true); }

@@ -12,6 +12,9 @@
 // and ring list.  0; -1 for a null molecule; -2 when working arrays or ring
 // storage cannot be allocated (ring data reset, rings_perceived left clear).
 int molecule_find_rings(molecule_t *mol);
+// molecule_find_rings for a molecule known to be connected (the parser knows
+// when it is), which spares the component search.
+int molecule_find_rings_of_connected(molecule_t *mol);
 
 // Stores one ring (atoms in cycle order, 3 to MAX_RING_SIZE of them), marks
 // its bonds and atoms; aromatic when every bond was created aromatic.
