@@ -137,11 +137,6 @@ int bond_append_ring(bond_t *bond, int32_t ring_index) {
     return 0;
 }
 
-void bond_clear_rings(bond_t *bond) {
-    bond->ring_count = 0;
-    std::memset(bond->rings_inline, 0, sizeof bond->rings_inline);
-}
-
 void molecule_release_bond_rings(molecule_t *mol) {
     for (int32_t i = 0; i < mol->bond_count; ++i) {
         bond_t &bond = mol->bonds[i];
@@ -155,8 +150,11 @@ void molecule_release_bond_rings(molecule_t *mol) {
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity) {
     if (atom_capacity <= 0) atom_capacity = DEFAULT_CAPACITY;
     if (bond_capacity <= 0) bond_capacity = DEFAULT_CAPACITY;
-    auto *mol = static_cast<molecule_t *>(std::calloc(1, sizeof(molecule_t)));
+    // malloc and a clear rather than calloc: a record this small comes from
+    // the allocator's per-thread cache, which calloc never uses.
+    auto *mol = static_cast<molecule_t *>(std::malloc(sizeof(molecule_t)));
     if (mol == nullptr) return nullptr;
+    std::memset(mol, 0, sizeof *mol);
     // The arrays are not zeroed: every atom, bond and ring record is filled
     // whole when it is added (records past the counts are never read), and
     // zeroing some 36 KB per molecule was a fifth of a canonicalization.

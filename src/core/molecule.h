@@ -127,7 +127,10 @@ inline int32_t bond_ring(const bond_t *bond, int k) {
 // (MAX_BOND_RINGS), -2 when the overflow cannot grow.
 int bond_append_ring(bond_t *bond, int32_t ring_index);
 // Empties a bond's ring list (keeps the overflow allocation for reuse).
-void bond_clear_rings(bond_t *bond);
+inline void bond_clear_rings(bond_t *bond) {
+    bond->ring_count = 0;
+    for (int32_t &entry : bond->rings_inline) entry = 0;
+}
 
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity);
 // Gives the molecule a serial no molecule has had, for a change made in
