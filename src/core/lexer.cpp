@@ -249,7 +249,10 @@ int lex_next_token(lexer_input *input, smiles_token *token) {
     if (input == nullptr || token == nullptr) return ZARET_ERROR_INVALID_INPUT;
     std::memset(token, 0, sizeof *token);
     if (input->text == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    while (input->position < input->length && is_blank(input->text[input->position])) ++input->position;
+    // Every blank sorts at or below ' ': one comparison passes any other character.
+    while (input->position < input->length && input->text[input->position] <= ' ' &&
+           is_blank(input->text[input->position]))
+        ++input->position;
     if (input->position >= input->length) {
         token->type = TOKEN_END;
         token->position = input->length;
