@@ -366,6 +366,16 @@ int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol
     return parse_tokens(state, smiles, mol, true);
 }
 
+namespace {
+
+molecule_t *without_components(molecule_t *mol, char *msg, size_t msg_size) {
+    molecule_free(mol);
+    copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
+    return nullptr;
+}
+
+}  // namespace
+
 extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t msg_size) {
     if (smiles == nullptr) {
         copy_message_to_buffer(msg, msg_size, "NULL SMILES input");
@@ -391,14 +401,13 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     // and ring bonds only join components: a text that started one component
     // is one connected molecule.
     (void)(state.component_starts == 1 ? molecule_find_rings_of_connected(mol) : molecule_find_rings(mol));
+    // The component numbers are allocated there; without them the parse
+    // fails here, before any later step could retry the perception.
+    if (mol->component_ids == nullptr) return without_components(mol, msg, msg_size);
     (void)molecule_perceive_aromaticity(mol);
     molecule_compute_implicit_h(mol);  // now sees the pi electrons perception stored
     // Ring perception recomputes the components; every reader relies on them.
-    if (mol->component_ids == nullptr) {
-        molecule_free(mol);
-        copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
-        return nullptr;
-    }
+    if (mol->component_ids == nullptr) return without_components(mol, msg, msg_size);
     // After aromaticity perception: only bonds still double carry E/Z.
     molecule_derive_double_bond_configs(mol);
     return mol;
