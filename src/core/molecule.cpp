@@ -147,14 +147,30 @@ void molecule_release_bond_rings(molecule_t *mol) {
     }
 }
 
+// molecule_new sets every field of the record by name: a field added to it
+// must be set there too.
+static_assert(sizeof(molecule_t) == 360, "set the new molecule_t field in molecule_new");
+
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity) {
     if (atom_capacity <= 0) atom_capacity = DEFAULT_CAPACITY;
     if (bond_capacity <= 0) bond_capacity = DEFAULT_CAPACITY;
-    // malloc and a clear rather than calloc: a record this small comes from
-    // the allocator's per-thread cache, which calloc never uses.
+    // malloc and the fields set one by one rather than calloc: a record this
+    // small then comes from the allocator's per-thread cache, which calloc
+    // never uses (and a malloc followed by a whole clear is compiled into a
+    // calloc).  The error text is read only up to its terminator.
     auto *mol = static_cast<molecule_t *>(std::malloc(sizeof(molecule_t)));
     if (mol == nullptr) return nullptr;
-    std::memset(mol, 0, sizeof *mol);
+    mol->atom_count = 0;
+    mol->bond_count = 0;
+    mol->ring_count = 0;
+    mol->rings_perceived = 0;
+    mol->component_count = 0;
+    mol->component_ids = nullptr;
+    mol->component_ids_length = 0;
+    mol->canon_order = nullptr;
+    mol->is_canonical = 0;
+    mol->input_smiles = nullptr;
+    mol->error_text[0] = '\0';
     // The arrays are not zeroed: every atom, bond and ring record is filled
     // whole when it is added (records past the counts are never read), and
     // zeroing some 36 KB per molecule was a fifth of a canonicalization.
