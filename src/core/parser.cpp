@@ -132,6 +132,7 @@ void begin_parse(parser_state *state) {
     state->branch_depth = 0;  // entries above the depth are never read
     state->current_atom = -1;
     state->component_starts = 0;
+    state->perception_follows = 0;
     drop_pending_bond(state);
     state->error[0] = '\0';
 }
@@ -264,9 +265,11 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     int32_t bond_index = molecule_add_bond(mol, x, p, type);  // a ring closed on its own atom fails here
     if (bond_index < 0) return fail(state, ZARET_ERROR_MEMORY, "Failed to add ring bond");
     bond_t &bond = mol->bonds[bond_index];
-    bond.in_ring = 1;
-    ++mol->atoms[x].ring_count;
-    ++mol->atoms[p].ring_count;
+    if (!state->perception_follows) {
+        bond.in_ring = 1;
+        ++mol->atoms[x].ring_count;
+        ++mol->atoms[p].ring_count;
+    }
     if (entry.direction != 0) {
         bond.direction = entry.direction;
         bond.direction_atom = entry.direction_atom;
@@ -288,6 +291,7 @@ namespace {
 // (nothing in between reads them).
 int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool whole_record) {
     begin_parse(state);
+    state->perception_follows = whole_record ? 0 : 1;
     state->mol = mol;
     const size_t length = std::strlen(smiles);
     std::free(mol->input_smiles);
@@ -400,7 +404,7 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     // Every atom after the first of a component bonds to an atom before it,
     // and ring bonds only join components: a text that started one component
     // is one connected molecule.
-    (void)(state.component_starts == 1 ? molecule_find_rings_of_connected(mol) : molecule_find_rings(mol));
+    (void)molecule_find_rings_of_parsed(mol, state.component_starts == 1);
     // The component numbers are allocated there; without them the parse
     // fails here, before any later step could retry the perception.
     if (mol->component_ids == nullptr) return without_components(mol, msg, msg_size);

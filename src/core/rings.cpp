@@ -234,9 +234,9 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
 
 namespace {
 
-int find_rings(molecule_t *mol, bool connected) {
+int find_rings(molecule_t *mol, bool connected, bool unmarked) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    reset_ring_data(mol);
+    if (!unmarked) reset_ring_data(mol);
     // The cyclomatic number needs the component count; without it the run
     // cannot know how many rings to look for.
     const int status = connected ? molecule_set_one_component(mol) : molecule_find_components(mol);
@@ -274,6 +274,6 @@ int find_rings(molecule_t *mol, bool connected) {
 
 }  // namespace
 
-int molecule_find_rings(molecule_t *mol) { return find_rings(mol, false); }
+int molecule_find_rings(molecule_t *mol) { return find_rings(mol, false, false); }
 
-int molecule_find_rings_of_connected(molecule_t *mol) { return find_rings(mol, true); }
+int molecule_find_rings_of_parsed(molecule_t *mol, bool connected) { return find_rings(mol, connected, true); }
