@@ -104,25 +104,6 @@ void read_chirality(const lexer_input *input, size_t *p, smiles_token *token) {
 
 constexpr std::array<uint8_t, 256> smiles_char_class = make_char_classes();
 
-namespace {
-
-// Atomic number of a one-letter organic-subset symbol (upper case).
-int32_t organic_element(char upper) {
-    switch (upper) {
-    case 'B': return ELEMENT_B;
-    case 'C': return ELEMENT_C;
-    case 'N': return ELEMENT_N;
-    case 'O': return ELEMENT_O;
-    case 'F': return ELEMENT_F;
-    case 'P': return ELEMENT_P;
-    case 'S': return ELEMENT_S;
-    case 'I': return ELEMENT_I;
-    default: return 0;
-    }
-}
-
-}  // namespace
-
 int lex_organic_atom(lexer_input *input, smiles_token *token) {
     if (input == nullptr || token == nullptr) return ZARET_ERROR_INVALID_INPUT;
     const size_t start = input->position;
@@ -139,7 +120,7 @@ int lex_organic_atom(lexer_input *input, smiles_token *token) {
         token->length = 2;
     } else {
         token->aromatic = is_lower(c) ? 1 : 0;
-        token->value = organic_element(is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c);
+        token->value = element_from_letter(is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c);
         token->length = 1;
     }
     input->position = start + token->length;
