@@ -39,3 +39,25 @@ inline constexpr int32_t ELEMENT_SE = 34;
 inline constexpr int32_t ELEMENT_BR = 35;
 inline constexpr int32_t ELEMENT_TE = 52;
 inline constexpr int32_t ELEMENT_I = 53;
+
+// Atomic number of a one-letter symbol (upper case; 0 when no element has
+// it): the lookup of element_from_symbol for one-letter texts.
+constexpr int32_t element_from_letter(char letter) {
+    switch (letter) {
+    case 'H': return ELEMENT_H;
+    case 'B': return ELEMENT_B;
+    case 'C': return ELEMENT_C;
+    case 'N': return ELEMENT_N;
+    case 'O': return ELEMENT_O;
+    case 'F': return ELEMENT_F;
+    case 'P': return ELEMENT_P;
+    case 'S': return ELEMENT_S;
+    case 'K': return 19;
+    case 'V': return 23;
+    case 'Y': return 39;
+    case 'I': return ELEMENT_I;
+    case 'W': return 74;
+    case 'U': return 92;
+    default: return 0;
+    }
+}

@@ -120,8 +120,7 @@ int lex_organic_atom(lexer_input *input, smiles_token *token) {
         token->length = 2;
     } else {
         token->aromatic = is_lower(c) ? 1 : 0;
-        const char upper[2] = {static_cast<char>(is_lower(c) ? c - 'a' + 'A' : c), '\0'};
-        token->value = element_from_symbol(upper);
+        token->value = element_from_letter(is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c);
         token->length = 1;
     }
     input->position = start + token->length;
@@ -231,7 +230,10 @@ int lex_next_token(lexer_input *input, smiles_token *token) {
     if (input == nullptr || token == nullptr) return ZARET_ERROR_INVALID_INPUT;
     std::memset(token, 0, sizeof *token);
     if (input->text == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    while (input->position < input->length && is_blank(input->text[input->position])) ++input->position;
+    // Every blank sorts at or below ' ': one comparison passes any other character.
+    while (input->position < input->length && input->text[input->position] <= ' ' &&
+           is_blank(input->text[input->position]))
+        ++input->position;
     if (input->position >= input->length) {
         token->type = TOKEN_END;
         token->position = input->length;

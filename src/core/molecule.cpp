@@ -38,6 +38,46 @@ bool duplicate_bond_rings(bond_t *bond) {
     return true;
 }
 
+// Stores a new bond record and lists it at both atoms.  `new_atom`: atom b
+// was just added (it lists nothing and nothing lists it), so neither list
+// needs the scan for an existing entry.
+int append_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type, bool new_atom) {
+    if (mol->bond_count >= mol->bond_capacity) {
+        int64_t capacity = grown_capacity(mol->bond_capacity, static_cast<int64_t>(mol->bond_count) + 1, sizeof(bond_t));
+        void *grown = capacity < 0 ? nullptr
+                                   : std::realloc(mol->bonds, static_cast<size_t>(capacity) * sizeof(bond_t));
+        if (grown == nullptr) {
+            copy_text(mol->error_text, sizeof mol->error_text, "Failed to allocate memory for bond");
+            return -1;
+        }
+        mol->bonds = static_cast<bond_t *>(grown);
+        mol->bond_capacity = static_cast<int32_t>(capacity);
+    }
+    int32_t index = mol->bond_count;
+    bond_t &bond = mol->bonds[index];
+    bond_init(&bond, a, b, type);
+    bond.index = index;
+    mol->bond_count = index + 1;
+    if (type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC) {
+        mol->atoms[a].aromatic = 1;
+        mol->atoms[b].aromatic = 1;
+    }
+    auto list = [&](atom_t &atom, int32_t other) {
+        if (atom.degree >= MAX_NEIGHBORS) return;
+        if (!new_atom)
+            for (int k = 0; k < atom.degree; ++k)
+                if (atom.neighbors[k] == other) return;
+        atom.neighbors[atom.degree] = other;
+        atom.neighbor_bonds[atom.degree] = index;
+        ++atom.degree;
+    };
+    list(mol->atoms[a], b);
+    list(mol->atoms[b], a);
+    mol->is_canonical = 0;
+    mol->rings_perceived = 0;
+    return index;
+}
+
 }  // namespace
 
 int64_t grown_capacity(int32_t current, int64_t needed, size_t record_size) {
@@ -97,24 +137,40 @@ int bond_append_ring(bond_t *bond, int32_t ring_index) {
     return 0;
 }
 
-void bond_clear_rings(bond_t *bond) {
-    bond->ring_count = 0;
-    std::memset(bond->rings_inline, 0, sizeof bond->rings_inline);
-}
-
 void molecule_release_bond_rings(molecule_t *mol) {
     for (int32_t i = 0; i < mol->bond_count; ++i) {
-        std::free(mol->bonds[i].rings_overflow);
-        mol->bonds[i].rings_overflow = nullptr;
-        mol->bonds[i].rings_overflow_capacity = 0;
+        bond_t &bond = mol->bonds[i];
+        if (bond.rings_overflow == nullptr) continue;  // nearly every bond: no call to free
+        std::free(bond.rings_overflow);
+        bond.rings_overflow = nullptr;
+        bond.rings_overflow_capacity = 0;
     }
 }
+
+// molecule_new sets every field of the record by name: a field added to it
+// must be set there too.
+static_assert(sizeof(molecule_t) == 360, "set the new molecule_t field in molecule_new");
 
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity) {
     if (atom_capacity <= 0) atom_capacity = DEFAULT_CAPACITY;
     if (bond_capacity <= 0) bond_capacity = DEFAULT_CAPACITY;
-    auto *mol = static_cast<molecule_t *>(std::calloc(1, sizeof(molecule_t)));
+    // malloc and the fields set one by one rather than calloc: a record this
+    // small then comes from the allocator's per-thread cache, which calloc
+    // never uses (and a malloc followed by a whole clear is compiled into a
+    // calloc).  The error text is read only up to its terminator.
+    auto *mol = static_cast<molecule_t *>(std::malloc(sizeof(molecule_t)));
     if (mol == nullptr) return nullptr;
+    mol->atom_count = 0;
+    mol->bond_count = 0;
+    mol->ring_count = 0;
+    mol->rings_perceived = 0;
+    mol->component_count = 0;
+    mol->component_ids = nullptr;
+    mol->component_ids_length = 0;
+    mol->canon_order = nullptr;
+    mol->is_canonical = 0;
+    mol->input_smiles = nullptr;
+    mol->error_text[0] = '\0';
     // The arrays are not zeroed: every atom, bond and ring record is filled
     // whole when it is added (records past the counts are never read), and
     // zeroing some 36 KB per molecule was a fifth of a canonicalization.
@@ -190,39 +246,11 @@ int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type) {
             return bond.index;
         }
     }
-    if (mol->bond_count >= mol->bond_capacity) {
-        int64_t capacity = grown_capacity(mol->bond_capacity, static_cast<int64_t>(mol->bond_count) + 1, sizeof(bond_t));
-        void *grown = capacity < 0 ? nullptr
-                                   : std::realloc(mol->bonds, static_cast<size_t>(capacity) * sizeof(bond_t));
-        if (grown == nullptr) {
-            copy_text(mol->error_text, sizeof mol->error_text, "Failed to allocate memory for bond");
-            return -1;
-        }
-        mol->bonds = static_cast<bond_t *>(grown);
-        mol->bond_capacity = static_cast<int32_t>(capacity);
-    }
-    int32_t index = mol->bond_count;
-    bond_t &bond = mol->bonds[index];
-    bond_init(&bond, a, b, type);
-    bond.index = index;
-    mol->bond_count = index + 1;
-    if (type == BOND_AROMATIC || type == BOND_EXPLICIT_AROMATIC) {
-        mol->atoms[a].aromatic = 1;
-        mol->atoms[b].aromatic = 1;
-    }
-    auto list = [&](atom_t &atom, int32_t other) {
-        if (atom.degree >= MAX_NEIGHBORS) return;
-        for (int k = 0; k < atom.degree; ++k)
-            if (atom.neighbors[k] == other) return;
-        atom.neighbors[atom.degree] = other;
-        atom.neighbor_bonds[atom.degree] = index;
-        ++atom.degree;
-    };
-    list(mol->atoms[a], b);
-    list(mol->atoms[b], a);
-    mol->is_canonical = 0;
-    mol->rings_perceived = 0;
-    return index;
+    return append_bond(mol, a, b, type, false);
+}
+
+int molecule_add_bond_to_new_atom(molecule_t *mol, int32_t a, int32_t b, int32_t type) {
+    return append_bond(mol, a, b, type, true);
 }
 
 molecule_t *molecule_copy(const molecule_t *mol) {
@@ -275,17 +303,36 @@ molecule_t *molecule_copy(const molecule_t *mol) {
     return copy;
 }
 
+namespace {
+
+// Gives component_ids room for every atom; false when it cannot.
+bool reserve_component_ids(molecule_t *mol, int32_t n) {
+    if (mol->component_ids != nullptr && mol->component_ids_length >= n) return true;
+    std::free(mol->component_ids);
+    mol->component_ids = nullptr;
+    mol->component_ids_length = 0;
+    // Not zeroed: the callers set every entry.
+    mol->component_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (n > 0 ? static_cast<size_t>(n) : 1)));
+    if (mol->component_ids == nullptr) return false;
+    mol->component_ids_length = n;
+    return true;
+}
+
+}  // namespace
+
+int molecule_set_one_component(molecule_t *mol) {
+    if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    const int32_t n = mol->atom_count;
+    if (!reserve_component_ids(mol, n)) return ZARET_ERROR_MEMORY;
+    for (int32_t i = 0; i < n; ++i) mol->component_ids[i] = 0;
+    mol->component_count = n > 0 ? 1 : 0;
+    return ZARET_OK;
+}
+
 int molecule_find_components(molecule_t *mol) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     const int32_t n = mol->atom_count;
-    if (mol->component_ids == nullptr || mol->component_ids_length < n) {
-        std::free(mol->component_ids);
-        mol->component_ids = nullptr;
-        mol->component_ids_length = 0;
-        mol->component_ids = static_cast<int32_t *>(std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(int32_t)));
-        if (mol->component_ids == nullptr) return ZARET_ERROR_MEMORY;
-        mol->component_ids_length = n;
-    }
+    if (!reserve_component_ids(mol, n)) return ZARET_ERROR_MEMORY;
     int32_t *ids = mol->component_ids;
     for (int32_t i = 0; i < n; ++i) ids[i] = -1;
     mol->component_count = 0;

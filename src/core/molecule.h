@@ -127,7 +127,10 @@ inline int32_t bond_ring(const bond_t *bond, int k) {
 // (MAX_BOND_RINGS), -2 when the overflow cannot grow.
 int bond_append_ring(bond_t *bond, int32_t ring_index);
 // Empties a bond's ring list (keeps the overflow allocation for reuse).
-void bond_clear_rings(bond_t *bond);
+inline void bond_clear_rings(bond_t *bond) {
+    bond->ring_count = 0;
+    for (int32_t &entry : bond->rings_inline) entry = 0;
+}
 
 molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity);
 // Gives the molecule a serial no molecule has had, for a change made in
@@ -135,8 +138,14 @@ molecule_t *molecule_new(int32_t atom_capacity, int32_t bond_capacity);
 void molecule_renew_serial(molecule_t *mol);
 int molecule_reserve_atoms(molecule_t *mol, int32_t needed);
 int molecule_add_bond(molecule_t *mol, int32_t a, int32_t b, int32_t type);
+// molecule_add_bond for atom b added just now (no neighbours yet) and atom a
+// another valid atom: the same bond, without the searches for an existing one.
+int molecule_add_bond_to_new_atom(molecule_t *mol, int32_t a, int32_t b, int32_t type);
 molecule_t *molecule_copy(const molecule_t *mol);
 int molecule_find_components(molecule_t *mol);
+// molecule_find_components for a molecule known to be connected (every atom
+// in component 0), without the search.
+int molecule_set_one_component(molecule_t *mol);
 // Grows the ring array to hold at least `needed` rings; 0 or -2.
 int molecule_reserve_rings(molecule_t *mol, int32_t needed);
 void bond_init(bond_t *bond, int32_t a, int32_t b, int32_t type);

@@ -103,10 +103,38 @@ void drop_pending_bond(parser_state *state) {
     state->pending_bond = 0;
 }
 
+bool ring_is_open(const parser_state *state, int32_t digit) {
+    return (state->open_rings[digit >> 6] >> (digit & 63)) & 1;
+}
+
+void mark_ring(parser_state *state, int32_t digit, bool open) {
+    const uint64_t bit = uint64_t{1} << (digit & 63);
+    if (open) state->open_rings[digit >> 6] |= bit;
+    else state->open_rings[digit >> 6] &= ~bit;
+}
+
 int lowest_open_ring(const parser_state *state) {
-    for (int k = 0; k < PARSER_RING_NUMBERS; ++k)
-        if (state->rings[k].open) return k;
+    if (state->open_rings[0] != 0) return __builtin_ctzll(state->open_rings[0]);
+    if (state->open_rings[1] != 0) return 64 + __builtin_ctzll(state->open_rings[1]);
     return -1;
+}
+
+// Everything parser_reset does but clearing the ring entries, which the
+// open-ring bits make unread until a number is opened (and the opening
+// writes the whole entry).
+void begin_parse(parser_state *state) {
+    state->input.text = nullptr;
+    state->input.length = 0;
+    state->input.position = 0;
+    state->input.message[0] = '\0';
+    state->mol = nullptr;
+    state->open_rings[0] = state->open_rings[1] = 0;
+    state->branch_depth = 0;  // entries above the depth are never read
+    state->current_atom = -1;
+    state->component_starts = 0;
+    state->perception_follows = 0;
+    drop_pending_bond(state);
+    state->error[0] = '\0';
 }
 
 }  // namespace
@@ -121,16 +149,8 @@ void copy_message_to_buffer(char *buffer, size_t size, const char *message) {
 
 int parser_reset(parser_state *state) {
     if (state == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    state->input.text = nullptr;
-    state->input.length = 0;
-    state->input.position = 0;
-    state->input.message[0] = '\0';
-    state->mol = nullptr;
+    begin_parse(state);
     for (parser_ring_entry &entry : state->rings) clear_ring_entry(entry);
-    state->branch_depth = 0;  // entries above the depth are never read
-    state->current_atom = -1;
-    drop_pending_bond(state);
-    state->error[0] = '\0';
     return ZARET_OK;
 }
 
@@ -138,13 +158,16 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     if (state == nullptr || token == nullptr || state->mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
     molecule_t *mol = state->mol;
     const int32_t previous = state->current_atom;
-    if (mol->atom_count == INT32_MAX || molecule_reserve_atoms(mol, mol->atom_count + 1) != 0) {
+    if (mol->atom_count >= mol->atom_capacity &&
+        (mol->atom_count == INT32_MAX || molecule_reserve_atoms(mol, mol->atom_count + 1) != 0)) {
         format_text(mol->error_text, sizeof mol->error_text, "%s", "Failed to allocate memory for atom");
         return fail(state, ZARET_ERROR_MEMORY, "Failed to add atom");
     }
     const int32_t n = mol->atom_count;
     atom_t &atom = mol->atoms[n];
-    std::memset(&atom, 0, sizeof atom);
+    // Every field set one by one rather than the whole record cleared (a
+    // fifth of the parse): the neighbour, order and ring-slot lists are read
+    // only below their counts, which start at zero.
     atom.element = token->value;
     atom.isotope = token->isotope;
     atom.formal_charge = token->charge;
@@ -152,14 +175,22 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     atom.aromatic = token->aromatic;
     atom.chirality = token->chirality;
     atom.chirality_number = token->chirality_number;
-    atom.atom_map = token->atom_map;
-    atom.canon_rank = -1;
-    atom.input_index = n;
     atom.index = n;
+    atom.degree = 0;
+    atom.ring_count = 0;
+    atom.h_count = 0;
+    atom.pi_electrons = 0;
+    atom.invariant = 0;
+    atom.canon_rank = -1;
+    atom.atom_map = token->atom_map;
+    atom.input_index = n;
+    atom.smiles_order_count = 0;
+    atom.ring_slot_count = 0;
     mol->atom_count = n + 1;
     mol->is_canonical = 0;
 
     if (previous < 0) {
+        ++state->component_starts;
         state->current_atom = n;
         return ZARET_OK;
     }
@@ -172,7 +203,7 @@ int parser_add_atom(parser_state *state, const smiles_token *token) {
     int32_t type;
     take_pending_bond(state, &written, &type);
     if (!written) type = (mol->atoms[previous].aromatic && atom.aromatic) ? BOND_AROMATIC : BOND_SINGLE;
-    int32_t bond = molecule_add_bond(mol, previous, n, type);
+    int32_t bond = molecule_add_bond_to_new_atom(mol, previous, n, type);
     if (bond < 0) return fail(state, ZARET_ERROR_MEMORY, "Failed to add bond");
     if (is_direction(type)) {
         mol->bonds[bond].direction = type;
@@ -191,10 +222,12 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     if (digit < 0 || digit >= PARSER_RING_NUMBERS) return ZARET_ERROR_INVALID_INPUT;  // not a lexer ring token
     parser_ring_entry &entry = state->rings[digit];
 
-    if (!entry.open) {
+    if (!ring_is_open(state, digit)) {
         atom_t &opener = mol->atoms[x];
+        clear_ring_entry(entry);
         entry.open = 1;
         entry.atom = x;
+        mark_ring(state, digit, true);
         // A chiral atom keeps the place of the digit: the ring partner is
         // named here, although it is known only when the ring closes.
         if (opener.chirality != CHIRALITY_NONE && opener.ring_slot_count < MAX_NEIGHBORS) {
@@ -232,9 +265,11 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     int32_t bond_index = molecule_add_bond(mol, x, p, type);  // a ring closed on its own atom fails here
     if (bond_index < 0) return fail(state, ZARET_ERROR_MEMORY, "Failed to add ring bond");
     bond_t &bond = mol->bonds[bond_index];
-    bond.in_ring = 1;
-    ++mol->atoms[x].ring_count;
-    ++mol->atoms[p].ring_count;
+    if (!state->perception_follows) {
+        bond.in_ring = 1;
+        ++mol->atoms[x].ring_count;
+        ++mol->atoms[p].ring_count;
+    }
     if (entry.direction != 0) {
         bond.direction = entry.direction;
         bond.direction_atom = entry.direction_atom;
@@ -245,6 +280,7 @@ int parser_ring_closure(parser_state *state, const smiles_token *token) {
     append_smiles_order(mol->atoms[x], p);
     insert_ring_partner(mol->atoms[p], digit, x);
     clear_ring_entry(entry);
+    mark_ring(state, digit, false);
     return ZARET_OK;
 }
 
@@ -254,7 +290,8 @@ namespace {
 // the caller, which counts hydrogens after aromaticity perception anyway
 // (nothing in between reads them).
 int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool whole_record) {
-    parser_reset(state);
+    begin_parse(state);
+    state->perception_follows = whole_record ? 0 : 1;
     state->mol = mol;
     const size_t length = std::strlen(smiles);
     std::free(mol->input_smiles);
@@ -318,7 +355,9 @@ int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool 
     if (state->branch_depth > 0) return fail(state, ZARET_ERROR_PARSE, "Unclosed branch");
     drop_pending_bond(state);  // a dangling bond symbol ("C=") means nothing
     if (whole_record) molecule_compute_implicit_h(mol);
-    if (molecule_find_components(mol) != ZARET_OK)
+    // smiles_to_molecule perceives rings next, which counts the components
+    // itself (with the same failure message when it cannot).
+    if ((whole_record || mol->atom_count == 0) && molecule_find_components(mol) != ZARET_OK)
         return fail(state, ZARET_ERROR_MEMORY, "Failed to allocate memory for components");
     return ZARET_OK;
 }
@@ -327,8 +366,19 @@ int parse_tokens(parser_state *state, const char *smiles, molecule_t *mol, bool 
 
 int parse_smiles_tokens(parser_state *state, const char *smiles, molecule_t *mol) {
     if (state == nullptr || smiles == nullptr || mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
+    parser_reset(state);  // callers may look at every ring entry afterwards
     return parse_tokens(state, smiles, mol, true);
 }
+
+namespace {
+
+molecule_t *without_components(molecule_t *mol, char *msg, size_t msg_size) {
+    molecule_free(mol);
+    copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
+    return nullptr;
+}
+
+}  // namespace
 
 extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t msg_size) {
     if (smiles == nullptr) {
@@ -351,15 +401,17 @@ extern "C" molecule_t *smiles_to_molecule(const char *smiles, char *msg, size_t 
     if (mol->atom_count == 0) return mol;
     // Allocation failures here leave the molecule without rings (and then
     // without an aromaticity pass); the hydrogen count always runs.
-    (void)molecule_find_rings(mol);
+    // Every atom after the first of a component bonds to an atom before it,
+    // and ring bonds only join components: a text that started one component
+    // is one connected molecule.
+    (void)molecule_find_rings_of_parsed(mol, state.component_starts == 1);
+    // The component numbers are allocated there; without them the parse
+    // fails here, before any later step could retry the perception.
+    if (mol->component_ids == nullptr) return without_components(mol, msg, msg_size);
     (void)molecule_perceive_aromaticity(mol);
     molecule_compute_implicit_h(mol);  // now sees the pi electrons perception stored
     // Ring perception recomputes the components; every reader relies on them.
-    if (mol->component_ids == nullptr) {
-        molecule_free(mol);
-        copy_message_to_buffer(msg, msg_size, "Failed to allocate memory for components");
-        return nullptr;
-    }
+    if (mol->component_ids == nullptr) return without_components(mol, msg, msg_size);
     // After aromaticity perception: only bonds still double carry E/Z.
     molecule_derive_double_bond_configs(mol);
     return mol;

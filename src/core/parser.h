@@ -29,8 +29,13 @@ struct parser_state {
     lexer_input input;
     molecule_t *mol;
     parser_ring_entry rings[PARSER_RING_NUMBERS];
+    // Bit k set while ring number k is open: the entries of free numbers are
+    // never read, so a parse need not clear all hundred of them first.
+    uint64_t open_rings[2];
     int32_t branch_stack[PARSER_MAX_BRANCH_DEPTH];
     int32_t branch_depth;
+    uint8_t perception_follows;  // ring perception runs next: ring bonds are left unmarked for it
+    int32_t component_starts;  // atoms added with no atom to bond to: 1 means one connected molecule
     int32_t current_atom;      // where the next atom or ring bond attaches; -1 at the start and after "."
     uint8_t has_pending_bond;  // a bond symbol was read that no bond has taken yet
     int32_t pending_bond;

@@ -192,11 +192,13 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
 
     const int32_t index = mol->ring_count;
     ring_t &ring = mol->rings[index];
-    std::memset(&ring, 0, sizeof ring);
     ring.size = count;
     ring.index = index;
     ring.aromatic = 1;
     std::memcpy(ring.atoms, atoms, sizeof(int32_t) * static_cast<size_t>(count));
+    // The bond list past the ring's size stays zero, as readers have always
+    // found it; the atom list past it is never read.
+    std::memset(ring.bonds + count, 0, sizeof(int32_t) * static_cast<size_t>(MAX_RING_SIZE - count));
 
     // Per position: the bond's in_ring before this ring and whether the ring
     // index went into its list, so that a failed list growth is undone.
@@ -230,12 +232,15 @@ int molecule_append_ring(molecule_t *mol, const int32_t *atoms, int32_t count) {
     return ZARET_OK;
 }
 
-int molecule_find_rings(molecule_t *mol) {
+namespace {
+
+int find_rings(molecule_t *mol, bool connected, bool unmarked) {
     if (mol == nullptr) return ZARET_ERROR_INVALID_INPUT;
-    reset_ring_data(mol);
+    if (!unmarked) reset_ring_data(mol);
     // The cyclomatic number needs the component count; without it the run
     // cannot know how many rings to look for.
-    if (molecule_find_components(mol) != ZARET_OK) return ZARET_ERROR_MEMORY;
+    const int status = connected ? molecule_set_one_component(mol) : molecule_find_components(mol);
+    if (status != ZARET_OK) return ZARET_ERROR_MEMORY;
 
     const int64_t target = static_cast<int64_t>(mol->component_count) + mol->bond_count - mol->atom_count;
     if (target <= 0) {
@@ -266,3 +271,9 @@ int molecule_find_rings(molecule_t *mol) {
     mol->rings_perceived = 1;
     return ZARET_OK;
 }
+
+}  // namespace
+
+int molecule_find_rings(molecule_t *mol) { return find_rings(mol, false, false); }
+
+int molecule_find_rings_of_parsed(molecule_t *mol, bool connected) { return find_rings(mol, connected, true); }

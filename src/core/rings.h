@@ -12,6 +12,11 @@
 // and ring list.  0; -1 for a null molecule; -2 when working arrays or ring
 // storage cannot be allocated (ring data reset, rings_perceived left clear).
 int molecule_find_rings(molecule_t *mol);
+// molecule_find_rings for a molecule the parser has just built, with no ring
+// marks on its atoms and bonds yet (nothing to reset); `connected` when the
+// parser knows it to be one connected molecule, which spares the component
+// search.
+int molecule_find_rings_of_parsed(molecule_t *mol, bool connected);
 
 // Stores one ring (atoms in cycle order, 3 to MAX_RING_SIZE of them), marks
 // its bonds and atoms; aromatic when every bond was created aromatic.
