@@ -1331,11 +1331,11 @@ int break_remaining_ties(canon_state *state, const canon_tie_key *keys) {
     int32_t *old_order = mol->canon_order;
     mol->canon_order = nullptr;
     mol->is_canonical = 1;  // chirality marks follow the written order
-    s.writer = writer_new(mol, &options);
+    s.writer = writer_borrow(mol, &options);
     s.options = options;
     s.images_write_alike = -1;
     int status = s.writer == nullptr ? -2 : run_search(s);
-    writer_free(s.writer);
+    writer_give_back(s.writer);
     mol->canon_order = old_order;
     mol->is_canonical = 0;
     if (status != 0) return status;

@@ -1003,9 +1003,9 @@ const int32_t *start_order(const molecule_t *mol, const writer_options *options)
     return nullptr;
 }
 
-// Writes `mol` with the thread's kept writer; the state that holds the text,
-// or null when writing fails or the kept writer is already running.
-writer_state *run_kept_writer(const molecule_t *mol, const writer_options *options) {
+// The thread's kept writer, ready for `mol`, or null when it is in use or
+// cannot be made.
+writer_state *take_kept_writer(const molecule_t *mol, const writer_options *options) {
     kept_writer &writer = kept;
     if (writer.in_use) return nullptr;
     if (writer.state != nullptr && holds_large_arrays(writer.state)) {
@@ -1019,10 +1019,19 @@ writer_state *run_kept_writer(const molecule_t *mol, const writer_options *optio
     writer_state *state = writer.state;
     state->molecule = mol;
     state->options = options != nullptr ? *options : writer_options_default;
-    state->order = start_order(mol, options);
+    state->order = nullptr;
     writer.in_use = true;
+    return state;
+}
+
+// Writes `mol` with the thread's kept writer; the state that holds the text,
+// or null when writing fails or the kept writer is already running.
+writer_state *run_kept_writer(const molecule_t *mol, const writer_options *options) {
+    writer_state *state = take_kept_writer(mol, options);
+    if (state == nullptr) return nullptr;
+    state->order = start_order(mol, options);
     const int status = writer_run(state);
-    writer.in_use = false;
+    kept.in_use = false;
     return status == ZARET_OK ? state : nullptr;
 }
 
@@ -1055,4 +1064,21 @@ const char *molecule_smiles_view(const molecule_t *mol, const writer_options *op
     if (state == nullptr) return nullptr;
     if (length != nullptr) *length = state->length;
     return state->buffer;
+}
+
+writer_state *writer_borrow(const molecule_t *mol, const writer_options *options) {
+    if (mol == nullptr) return nullptr;
+    writer_state *state = take_kept_writer(mol, options);
+    return state != nullptr ? state : writer_new(mol, options);
+}
+
+void writer_give_back(writer_state *state) {
+    if (state == nullptr) return;
+    if (state == kept.state) {
+        state->molecule = nullptr;
+        state->order = nullptr;
+        kept.in_use = false;
+        return;
+    }
+    writer_free(state);
 }

@@ -86,6 +86,14 @@ int writer_run(writer_state *state);
 // Releases the state, its buffer and its arrays; null is ignored.
 void writer_free(writer_state *state);
 
+// A state for `mol` as writer_new makes it, but lent from the calling
+// thread's kept writer when that is free, so that a series of runs over one
+// molecule (the canonical search) allocates nothing at the common sizes.
+// Give it back with writer_give_back, never with writer_free; null when an
+// allocation fails.
+writer_state *writer_borrow(const molecule_t *mol, const writer_options *options);
+void writer_give_back(writer_state *state);
+
 // Whether a run marks aromatic bonds to be written as single (a perceived
 // ring that stayed non-aromatic with all its bonds aromatic).  Which bonds it
 // marks follows the perceived ring set, which need not be symmetric where the

@@ -583,6 +583,38 @@ TEST(WriterState, KeptWriterGivesTheTextOfAFreshWriter) {
     EXPECT_EQ(length, 0u);
 }
 
+// A borrowed writer is the kept one when that is free and a fresh one while
+// it is lent; giving both back leaves the kept writer usable again.
+TEST(WriterState, BorrowedWritersWriteAndGoBack) {
+    molecule_ptr first = parse("c1ccccc1C(=O)O");
+    molecule_ptr second = parse(repeat("CO", 3000));
+    ASSERT_TRUE(first && second);
+    const written first_fresh = write(first.get(), nullptr);
+    const written second_fresh = write(second.get(), nullptr);
+    writer_state *lent = writer_borrow(first.get(), nullptr);
+    writer_state *extra = writer_borrow(second.get(), nullptr);
+    ASSERT_NE(lent, nullptr);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_NE(lent, extra);
+    // The kept writer is lent: the view cannot use it, the copy falls back.
+    EXPECT_EQ(molecule_smiles_view(first.get(), nullptr, nullptr), nullptr);
+    text_ptr copy(molecule_to_smiles(first.get(), nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy.get(), first_fresh.text);
+    ASSERT_EQ(writer_run(lent), ZARET_OK);
+    ASSERT_EQ(writer_run(extra), ZARET_OK);
+    EXPECT_EQ(std::string(lent->buffer, lent->length), first_fresh.text);
+    EXPECT_EQ(std::string(extra->buffer, extra->length), second_fresh.text);
+    writer_give_back(extra);
+    writer_give_back(lent);
+    size_t length = 0;
+    const char *view = molecule_smiles_view(second.get(), nullptr, &length);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view, length), second_fresh.text);
+    EXPECT_EQ(writer_borrow(nullptr, nullptr), nullptr);
+    writer_give_back(nullptr);
+}
+
 // Ranks and canon_order set by hand: O C C ranked 2 1 0.
 molecule_ptr ranked_ethanol(uint8_t is_canonical) {
     molecule_ptr mol = parse("OCC");
