@@ -1044,16 +1044,11 @@ char *copy_text(const writer_state *state) {
 }  // namespace
 
 char *molecule_to_smiles(const molecule_t *mol, const writer_options *options) {
-    if (mol == nullptr) return nullptr;
-    if (!kept.in_use) {
-        const writer_state *state = run_kept_writer(mol, options);
-        return state != nullptr ? copy_text(state) : nullptr;
-    }
-    writer_state *state = writer_new(mol, options);
+    writer_state *state = writer_borrow(mol, options);
     if (state == nullptr) return nullptr;
     state->order = start_order(mol, options);
     char *text = writer_run(state) == ZARET_OK ? copy_text(state) : nullptr;
-    writer_free(state);
+    writer_give_back(state);
     return text;
 }
 
