@@ -96,16 +96,16 @@ bool cyclic(const atom_t &atom) { return atom.ring_count >= 1; }
 template <int32_t Z>
 int64_t atom_of_element(const atom_t &atom) { return atom.element == Z; }
 template <int32_t Z>
-int64_t acyclic_atom_of_element(const atom_t &atom) { return (atom.element == Z) & acyclic(atom); }
+int64_t acyclic_atom_of_element(const atom_t &atom) { return atom.element == Z && acyclic(atom); }
 template <int32_t Z>
-int64_t cyclic_atom_of_element(const atom_t &atom) { return (atom.element == Z) & cyclic(atom); }
+int64_t cyclic_atom_of_element(const atom_t &atom) { return atom.element == Z && cyclic(atom); }
 
 int64_t heavy_atom(const atom_t &atom) { return atom.element != ELEMENT_H; }
 // Every nitrogen and oxygen is an acceptor, whatever its charge or hydrogens.
-bool nitrogen_or_oxygen(const atom_t &atom) { return (atom.element == ELEMENT_N) | (atom.element == ELEMENT_O); }
+bool nitrogen_or_oxygen(const atom_t &atom) { return atom.element == ELEMENT_N || atom.element == ELEMENT_O; }
 int64_t acceptor_atom(const atom_t &atom) { return nitrogen_or_oxygen(atom); }
 int64_t donor_atom(const atom_scope &scope, const atom_t &atom) {
-    return nitrogen_or_oxygen(atom) & (total_hydrogens(scope, atom) >= 1);
+    return nitrogen_or_oxygen(atom) && total_hydrogens(scope, atom) >= 1;
 }
 int64_t negative_atom(const atom_t &atom) { return atom.formal_charge < 0; }
 int64_t positive_atom(const atom_t &atom) { return atom.formal_charge > 0; }
@@ -115,11 +115,11 @@ int64_t positive_atom(const atom_t &atom) { return atom.formal_charge > 0; }
 // every element.
 template <int HeavyDegree, int32_t... Elements>
 int64_t acyclic_node(const atom_scope &scope, const atom_t &atom) {
-    return acyclic(atom) & ((atom.element == Elements) | ...) & (heavy_degree(scope, atom) == HeavyDegree);
+    return acyclic(atom) && ((atom.element == Elements) || ...) && heavy_degree(scope, atom) == HeavyDegree;
 }
 template <int HeavyDegree>
 int64_t cyclic_node(const atom_scope &scope, const atom_t &atom) {
-    return cyclic(atom) & (heavy_degree(scope, atom) == HeavyDegree);
+    return cyclic(atom) && heavy_degree(scope, atom) == HeavyDegree;
 }
 
 int64_t aromatic_atom(const atom_t &atom) { return atom.aromatic != 0; }
@@ -133,15 +133,15 @@ int64_t polar_weight(const atom_t &atom) {
 // "/" and "\" bonds are single bonds; BOND_EXPLICIT_SINGLE and aromatic
 // bonds are not.
 bool plain_single(const bond_t &bond) {
-    return (bond.type == BOND_SINGLE) | (bond.type == BOND_UP) | (bond.type == BOND_DOWN);
+    return bond.type == BOND_SINGLE || bond.type == BOND_UP || bond.type == BOND_DOWN;
 }
 template <bool InRing>
 bool ring_side(const bond_t &bond) { return (bond.in_ring != 0) == InRing; }
 
 template <bool InRing>
-int64_t plain_single_bond(const bond_t &bond) { return ring_side<InRing>(bond) & plain_single(bond); }
+int64_t plain_single_bond(const bond_t &bond) { return ring_side<InRing>(bond) && plain_single(bond); }
 template <bool InRing, int32_t Type>
-int64_t bond_of_type(const bond_t &bond) { return ring_side<InRing>(bond) & (bond.type == Type); }
+int64_t bond_of_type(const bond_t &bond) { return ring_side<InRing>(bond) && bond.type == Type; }
 // The type perception gives, not the flag the bond was created with.
 int64_t aromatic_bond(const bond_t &bond) { return bond.type == BOND_AROMATIC; }
 // A chain single bond whose ends both have another heavy neighbour.
