@@ -384,6 +384,47 @@ TEST_F(NetworkModels, EmptyMolecule) {
     EXPECT_TRUE(std::isfinite(value_of(mol.get(), "qvLogD74")));
 }
 
+// Far outside the training data the models still add up as lipophilicity
+// does: every carbon added to an n-alkane raises both, as it raises WCLogP,
+// and a long acene and a peptide give finite values.
+TEST_F(NetworkModels, ExtrapolateAdditively) {
+    double previous[3] = {-INFINITY, -INFINITY, -INFINITY};
+    for (int carbons = 6; carbons <= 60; ++carbons) {
+        SCOPED_TRACE(carbons);
+        molecule_ptr mol = molecule_of(std::string(static_cast<size_t>(carbons), 'C').c_str());
+        ASSERT_NE(mol, nullptr);
+        const double values[3] = {wildman_crippen_logp(mol.get()), value_of(mol.get(), "qvLogP"),
+                                  value_of(mol.get(), "qvLogD74")};
+        for (int m = 0; m < 3; ++m) {
+            EXPECT_GT(values[m], previous[m]) << m;
+            previous[m] = values[m];
+        }
+    }
+
+    // A linear acene of 40 rings: c1ccc2cc3...ccccc3cc2c1.
+    auto label = [](int ring) { return ring < 10 ? std::to_string(ring) : "%" + std::to_string(ring); };
+    std::string acene = "c1ccc2";
+    for (int ring = 3; ring <= 40; ++ring) acene += "cc" + label(ring);
+    acene += "ccccc" + label(40);
+    for (int ring = 39; ring >= 2; --ring) acene += "cc" + label(ring);
+    acene += "c1";
+    // Twenty residues, side chains of several kinds.
+    const char *residues[] = {"NCC(=O)", "N[C@@H](C)C(=O)", "N[C@@H](CO)C(=O)", "N[C@@H](Cc1ccccc1)C(=O)",
+                              "N[C@@H](CCCCN)C(=O)", "N[C@@H](CC(=O)O)C(=O)", "N[C@@H](CC(C)C)C(=O)",
+                              "N[C@@H](Cc1c[nH]c2ccccc12)C(=O)", "N[C@@H](CCC(N)=O)C(=O)", "N[C@@H](CS)C(=O)"};
+    std::string peptide;
+    for (int i = 0; i < 20; ++i) peptide += residues[i % 10];
+    peptide += "O";
+    for (const std::string &text : {acene, peptide}) {
+        SCOPED_TRACE(text);
+        molecule_ptr mol = molecule_of(text.c_str());
+        ASSERT_NE(mol, nullptr);
+        EXPECT_GE(mol->ring_count, text == acene ? 40 : 3);
+        EXPECT_TRUE(std::isfinite(value_of(mol.get(), "qvLogP")));
+        EXPECT_TRUE(std::isfinite(value_of(mol.get(), "qvLogD74")));
+    }
+}
+
 // Before descriptors_init every looked-up value is 0.
 TEST(NetworkModelsUninitialised, LookupsGiveZero) {
     descriptors_cleanup();
@@ -538,14 +579,14 @@ held_out_result held_out_figures(const char *file, const char *value_column, con
 TEST_F(NetworkModels, HeldOutFiguresDataSet) {
     const held_out_result logp =
         held_out_figures("logp_opera.csv", "log_p", "logp_opera_held_out.txt", "qvLogP");
-    expect_figures(logp.model, {0.53, 0.37, 0.91}, "qvLogP");
+    expect_figures(logp.model, {0.50, 0.36, 0.92}, "qvLogP");
     expect_figures(logp.wclogp, {1.08, 0.78, 0.61}, "WCLogP on the logP rows");
     EXPECT_LT(logp.model.rmse, logp.wclogp.rmse);
     EXPECT_LT(logp.model.mae, logp.wclogp.mae);
 
     const held_out_result logd =
         held_out_figures("logd74_lipophilicity.csv", "exp", "logd74_lipophilicity_held_out.txt", "qvLogD74");
-    expect_figures(logd.model, {0.82, 0.58, 0.56}, "qvLogD74");
+    expect_figures(logd.model, {0.77, 0.58, 0.61}, "qvLogD74");
     expect_figures(logd.wclogp, {1.62, 1.24, -0.73}, "WCLogP on the logD rows");
     expect_figures(logd.shifted_wclogp, {1.35, 1.09, -0.20}, "WCLogP plus a constant on the logD rows");
     EXPECT_LT(logd.model.rmse, logd.shifted_wclogp.rmse);
