@@ -69,6 +69,22 @@ void mark_aromatic(molecule_t *mol, ring_t *ring) {
     }
 }
 
+// A lower-case ring carbon or nitrogen that perception left without pi
+// electrons: no ring holding it passed the 4n+2 test (a written "-" or "="
+// can split a fused system so, as in azulene or the quinoid ring of a
+// xanthenone), yet its aromatic bonds still stand for one double bond,
+// unless a written "=" already is that double bond.  Before rings are
+// perceived every count is 0 and nothing is known yet.
+bool unperceived_ring_pi_bond(const molecule_t *mol, const atom_t &atom) {
+    if (!mol->rings_perceived || atom.pi_electrons != 0 || atom.ring_count == 0) return false;
+    if (atom.element != ELEMENT_C && atom.element != ELEMENT_N) return false;
+    for (int k = 0; k < atom.degree; ++k) {
+        const int32_t bond = atom.neighbor_bonds[k];
+        if (bond >= 0 && bond < mol->bond_count && mol->bonds[bond].type == BOND_DOUBLE) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void molecule_compute_implicit_h(molecule_t *mol) {
@@ -97,7 +113,8 @@ void molecule_compute_implicit_h(molecule_t *mol) {
         // the 4n+2 count but still carry that ring pi bond, so they too get
         // no hydrogen in pyridine-like rings (c1ccpcc1, b1ccccc1).
         if (atom.aromatic &&
-            (atom.pi_electrons == 1 || atom.element == ELEMENT_B || atom.element == ELEMENT_P))
+            (atom.pi_electrons == 1 || atom.element == ELEMENT_B || atom.element == ELEMENT_P ||
+             unperceived_ring_pi_bond(mol, atom)))
             bond_sum += 1;
         int64_t h = base - bond_sum;
         atom.h_count = h > 0 ? static_cast<int32_t>(h) : 0;

@@ -101,6 +101,49 @@ TEST(Aromaticity, HueckelRingsAndTheirHydrogens) {
     }
 }
 
+// Lower-case atoms of rings that perception leaves non-aromatic (a written
+// "-" or "=" splits the fused system, or the ring has no 4n+2 count): a
+// carbon or nitrogen still counts the double bond its aromatic bonds stand
+// for, unless a written "=" is that double bond.  Which rings and bonds
+// are aromatic stays as perceived.
+TEST(Aromaticity, LowerCaseAtomsOfRingsNotPerceivedAromatic) {
+    const std::vector<ring_case> cases = {
+        {"c1ccc2cccc-2cc1", 2, 0, std::vector<int32_t>(10, 0), {1, 1, 1, 0, 1, 1, 1, 0, 1, 1}},  // azulene
+        // The five-membered ring, written in lower case only, is aromatic as written.
+        {"c1cc=c2cccc2cc1", 2, 1, {0, 0, 0, 1, 1, 1, 1, 1, 0, 0}, {1, 1, 1, 0, 1, 1, 1, 0, 1, 1}},
+        // 3-methyladenine: the six-membered ring is aromatic, the imidazole
+        // ring is not; its nitrogens with two ring bonds take no hydrogen.
+        {"Nc1ncn(C)c2ncnc1-2", 2, 1, {0, 1, 1, 1, 1, 0, 1, 0, 0, 0, 1}, {2, 0, 0, 1, 0, 3, 0, 0, 1, 0, 0}},
+        // Xanthen-3-one: the pyran ring (7 pi electrons) is not aromatic; its
+        // oxygen keeps what it had.
+        {"O=c1ccc2cc3ccccc3oc-2c1", 3, 2, {0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1},
+         {0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 0, 0, 1}},
+        {"c1=cc=cc=cc=c1", 1, 0, std::vector<int32_t>(8, 0), std::vector<int32_t>(8, 1)},  // every "=" written
+        {"c1cccc-1", 1, 0, std::vector<int32_t>(5, 0), std::vector<int32_t>(5, 1)},
+        // A bracket atom keeps its written count.
+        {"[cH2]1ccc2cccc-2cc1", 2, 0, std::vector<int32_t>(10, 0), {2, 1, 1, 0, 1, 1, 1, 0, 1, 1}},
+    };
+    for (const ring_case &c : cases) {
+        SCOPED_TRACE(c.smiles);
+        molecule_ptr mol = parse(c.smiles);
+        molecule_ptr written = parse_tokens_only(c.smiles);
+        ASSERT_TRUE(mol && written);
+        EXPECT_EQ(mol->ring_count, c.rings);
+        EXPECT_EQ(aromatic_rings(mol.get()), c.aromatic);
+        EXPECT_EQ(pi_electrons(mol.get()), c.pi);
+        EXPECT_EQ(h_counts(mol.get()), c.h);
+        // Bonds on no aromatic ring keep their written types.
+        std::vector<bool> on_aromatic_ring(static_cast<size_t>(mol->bond_count), false);
+        for (int r = 0; r < mol->ring_count; ++r)
+            for (int i = 0; i < mol->rings[r].size && mol->rings[r].aromatic; ++i)
+                on_aromatic_ring[static_cast<size_t>(mol->rings[r].bonds[i])] = true;
+        for (int b = 0; b < mol->bond_count; ++b)
+            if (!on_aromatic_ring[static_cast<size_t>(b)]) {
+                EXPECT_EQ(mol->bonds[b].type, written->bonds[b].type) << "bond " << b;
+            }
+    }
+}
+
 TEST(Aromaticity, PerceivedBondsKeepTheirWrittenFlag) {
     molecule_ptr kekule = parse("C1=NC=NC=N1");
     molecule_ptr written = parse("c1ncncn1");
@@ -114,7 +157,8 @@ TEST(Aromaticity, PerceivedBondsKeepTheirWrittenFlag) {
 }
 
 TEST(Aromaticity, SecondPassIsANoOp) {
-    for (const char *smiles : {"C1=CN2C=CC=C2C=C1", "C1=CC=C2C=CC=CC2=C1", "c1ccpcc1", "C1=CN=C1"}) {
+    for (const char *smiles : {"C1=CN2C=CC=C2C=C1", "C1=CC=C2C=CC=CC2=C1", "c1ccpcc1", "C1=CN=C1", "c1ccc2cccc-2cc1",
+                               "Nc1ncn(C)c2ncnc1-2"}) {
         SCOPED_TRACE(smiles);
         molecule_ptr mol = parse(smiles);
         const std::vector<int32_t> pi = pi_electrons(mol.get());
@@ -199,6 +243,9 @@ TEST(Aromaticity, FirstPassCountsBeforePiElectronsAreKnown) {
     EXPECT_EQ(tokens->atoms[0].h_count, 2);
     molecule_ptr full = parse("c1ccccc1");
     EXPECT_EQ(full->atoms[0].h_count, 1);
+    // Before rings are perceived nothing is known of a lower-case atom's ring either.
+    molecule_ptr azulene = parse_tokens_only("c1ccc2cccc-2cc1");
+    EXPECT_EQ(azulene->atoms[0].h_count, 2);
     // Aromatic P and B need no pi electrons for their count.
     molecule_ptr phosphinine = parse_tokens_only("c1ccpcc1");
     EXPECT_EQ(phosphinine->atoms[3].h_count, 0);

@@ -487,22 +487,23 @@ TEST(CanonInvariance, CanonicalTextsAreFixedPoints) {
 }
 
 // Aromatic-marked atoms of small rings that are not aromatic: which of the
-// equally small rings the reader perceives depends on the order of the text,
-// and with it the hydrogens of a bare aromatic atom.  The canonical text
-// states those hydrogens in brackets, reads back with every atom's
-// hydrogens, and canonicalizes to itself.
+// equally small rings the reader perceives depends on the order of the text.
+// A bare aromatic carbon or nitrogen counts the same hydrogens on either, so
+// only what the reader would derive otherwise is stated in brackets; the
+// canonical text reads back with every atom's hydrogens, and canonicalizes
+// to itself.
 TEST(CanonInvariance, AromaticAtomsOfSmallNonAromaticRingsKeepTheirHydrogens) {
     struct fixed_point_case {
         const char *input;
         const char *expected;
     } cases[] = {
-        {"C12c3nn2c13", "[cH]13C2[cH]1n2[nH]3"},
-        {"N1c2Nc1c2", "[c]12-[nH]-[c]([nH]1)c2"},
-        {"Cc12[cH](c(-[nH]-1)[nH]2)OCCN(C)c1c(N)cc(C)cc1N", "N(CCO[cH]1[c]2-[nH]-c1([nH]2)C)(C)c3c(N)cc(cc3N)C"},
+        {"C12c3nn2c13", "C12c3n1nc23"},
+        {"N1c2Nc1c2", "c12cc(-[nH]-1)[nH]2"},
+        {"Cc12[cH](c(-[nH]-1)[nH]2)OCCN(C)c1c(N)cc(C)cc1N", "N(CCO[cH]1c2-[nH]-c1([nH]2)C)(C)c3c(N)cc(cc3N)C"},
         // A spiro atom joins a benzene ring to a ring of aromatic-marked atoms
         // that is not aromatic: another order keeps another ring around it.
         {"CC(C)c1ccc2c(c1)C(=O)C(C)C(=O)Nc1ccc22cccccc(c1)C(=O)C(=O)c3ccccc23",
-         "c5c1c(c34[cH][cH][cH][cH][cH][c](C(=O)C1=O)[cH][c](NC(C(C)C(=O)c2cc(ccc23)C(C)C)=O)[cH][cH]4)ccc5"},
+         "c5c1c(c34cccccc(C(=O)C1=O)cc(NC(C(C)C(=O)c2cc(ccc23)C(C)C)=O)cc4)ccc5"},
     };
     for (const auto &c : cases) {
         molecule_ptr mol = parse(c.input);

@@ -15,6 +15,8 @@
 
 #include "core/graph_builder.h"
 #include "core/molecule.h"
+#include "core/parser.h"
+#include "core/sanitize.h"
 #include "core/writer.h"
 #include "test_support.h"
 #include "zaret.h"
@@ -209,7 +211,7 @@ TEST(Kekulize, FirstAssignmentInBondOrder) {
 }
 
 TEST(Kekulize, NoValidAssignmentLeavesTheMoleculeUnchanged) {
-    for (const char *smiles : {"c1cccc1", "c1ccccc1.c1cccc1", "c1cccn1", "c1ccccc1c1cccc1"}) {
+    for (const char *smiles : {"c1cccc1", "c1ccccc1.c1cccc1", "c1cccn1", "c1ccccc1c1cccc1", "c1cccc-1"}) {
         molecule_ptr mol = parse(smiles);
         ASSERT_NE(mol, nullptr);
         const std::vector<int32_t> types = bond_types(mol.get());
@@ -557,7 +559,8 @@ TEST(Kekulize, RingSulfurTakesTwoDoubleBondsOnlyWhenNeeded) {
                 << "atom " << i;
         }
 
-    molecule_ptr none = parse("c1ccc(CNc2[nH]cnc3ncnc2-3)cc1");
+    // An adenine with one hydrogen too many in its imidazole ring.
+    molecule_ptr none = parse("c1ccc(CNc2[nH]cnc3[nH]cnc2-3)cc1");
     ASSERT_NE(none, nullptr);
     const std::vector<int32_t> types = bond_types(none.get());
     EXPECT_EQ(sanitize_kekulize(none.get()), ZARET_ERROR_INVALID_INPUT);
@@ -587,4 +590,152 @@ TEST(Kekulize, MatchingAgreesWithTheSearchOverTheDataSets) {
         }
     }
     EXPECT_GT(matched, 10000);
+}
+
+// Aromatic SMILES as other toolkits write them: "-" for a ring single bond
+// and "=" for a ring double bond between lower-case atoms, outside the rings
+// they perceive aromatic.  Such a bond can leave a ring of lower-case atoms
+// non-aromatic here; its atoms still count the double bond their aromatic
+// bonds stand for.  Each shape is written with the bond and without it: the
+// hydrogens are the molecule's, the search alone and the matching alone find
+// a Kekule form, and the kekulize step gives a text that reads back with the
+// same atoms and hydrogens, no lower-case atom, and every written "-" single.
+struct written_aromatic_case {
+    const char *smiles;
+    int64_t hydrogens;
+};
+
+TEST(Kekulize, LowerCaseRingsNotPerceivedAromatic) {
+    const written_aromatic_case cases[] = {
+        // Azulenes.
+        {"Cc1ccc(C(C)C)cc2c(C)ccc1-2", 18},  // guaiazulene
+        {"Cc1ccc(C(C)C)cc2c(C)ccc12", 18},
+        {"c1ccc2cccc-2cc1", 8},
+        {"c1ccc2cccc2cc1", 8},
+        {"c1cc=c2cccc2cc1", 8},
+        {"c1ccc2c=ccc2cc1", 8},
+        {"CC(=O)c1ccc2cccccc-12", 10},
+        {"CC(=O)c1ccc2cccccc12", 10},
+        {"CCOC(=O)c1ccc2cccccc1-2", 12},
+        // Xanthene dyes: xanthen-3-one, fluorone, fluorescein and eosin
+        // (quinoid forms), rhodamine B, pyronin Y.
+        {"O=c1ccc2cc3ccccc3oc-2c1", 8},
+        {"O=c1ccc2cc3ccccc3oc2c1", 8},
+        {"O=c1c=cc2cc3ccccc3oc-2c1", 8},
+        {"O=c1ccc2=cc3ccccc3oc-2c1", 8},
+        {"O=c1ccc2cc3ccc(O)cc3oc-2c1", 8},
+        {"O=c1ccc2cc3ccc(O)cc3oc2c1", 8},
+        {"O=C(O)c1ccccc1-c1c2ccc(=O)cc-2oc2cc(O)ccc12", 12},
+        {"O=C(O)c1ccccc1-c1c2ccc(=O)cc2oc2cc(O)ccc12", 12},
+        {"O=C(O)c1ccccc1-c1c2cc(Br)c(=O)c(Br)c-2oc2c(Br)c(O)c(Br)cc12", 8},
+        {"O=C(O)c1ccccc1-c1c2cc(Br)c(=O)c(Br)c2oc2c(Br)c(O)c(Br)cc12", 8},
+        {"CCN(CC)c1ccc2c(-c3ccccc3C(=O)O)c3ccc(=[N+](CC)CC)cc-3oc2c1", 31},
+        {"CCN(CC)c1ccc2c(-c3ccccc3C(=O)O)c3ccc(=[N+](CC)CC)cc3oc2c1", 31},
+        {"CN(C)c1ccc2cc3ccc(=[N+](C)C)cc-3oc2c1", 19},
+        {"CN(C)c1ccc2cc3ccc(=[N+](C)C)cc3oc2c1", 19},
+        // Acridines: acridine orange, an acridin-3-imine.
+        {"CN(C)c1ccc2cc3ccc(=[N+](C)C)cc-3[nH]c2c1", 20},
+        {"CN(C)c1ccc2cc3ccc(=[N+](C)C)cc3[nH]c2c1", 20},
+        {"N=c1ccc2cc3ccccc3[nH]c-2c1", 10},
+        {"N=c1ccc2cc3ccccc3[nH]c2c1", 10},
+        // Phenoxazines: phenoxazin-3-one, resorufin, oxazine 1, Nile red.
+        {"O=c1ccc2nc3ccccc3oc-2c1", 7},
+        {"O=c1ccc2nc3ccccc3oc2c1", 7},
+        {"O=c1ccc2nc3ccc(O)cc3oc-2c1", 7},
+        {"O=c1ccc2nc3ccc(O)cc3oc2c1", 7},
+        {"CCN(CC)c1ccc2nc3ccc(=[N+](CC)CC)cc-3oc2c1", 26},
+        {"CCN(CC)c1ccc2nc3ccc(=[N+](CC)CC)cc3oc2c1", 26},
+        {"CCN(CC)c1ccc2nc3c(cc(=O)c4ccccc4-3)oc2c1", 18},
+        {"CCN(CC)c1ccc2nc3c(cc(=O)c4ccccc43)oc2c1", 18},
+        // Phenothiazines: methylene blue, thionine, phenothiazin-3-one; a
+        // dithiin quinone.
+        {"CN(C)c1ccc2nc3ccc(=[N+](C)C)cc-3sc2c1", 18},
+        {"CN(C)c1ccc2nc3ccc(=[N+](C)C)cc3sc2c1", 18},
+        {"Nc1ccc2nc3ccc(=[NH2+])cc-3sc2c1", 10},
+        {"Nc1ccc2nc3ccc(=[NH2+])cc3sc2c1", 10},
+        {"O=c1ccc2nc3ccccc3sc-2c1", 7},
+        {"O=c1ccc2nc3ccccc3sc2c1", 7},
+        {"N#Cc1sc2c(=O)c3ccccc3c(=O)c=2sc1C#N", 4},
+        {"N#Cc1sc2c(=O)c3ccccc3c(=O)c2sc1C#N", 4},
+        // Purine tautomers: 3-methyladenine, 3- and 1-methylpurine,
+        // 3H-adenine, N6-benzyl-3H-adenine.
+        {"Nc1ncn(C)c2ncnc1-2", 7},
+        {"Nc1ncn(C)c2ncnc12", 7},
+        {"c1ncn(C)c2ncnc1-2", 6},
+        {"c1ncn(C)c2=ncnc12", 6},
+        {"c1ncn(C)c2ncnc12", 6},
+        {"Cn1cnc2ncnc-2c1", 6},
+        {"Cn1cnc2ncnc2c1", 6},
+        {"Nc1nc[nH]c2ncnc1-2", 5},
+        {"Nc1nc[nH]c2ncnc12", 5},
+        {"c1ccc(CNc2[nH]cnc3ncnc2-3)cc1", 11},
+        {"c1ccc(CNc2[nH]cnc3ncnc23)cc1", 11},
+        // Fused azoles with a bridgehead nitrogen.
+        {"c1ccn2ccnc-2c1", 6},  // imidazo[1,2-a]pyridine
+        {"c1ccn2c=cnc-2c1", 6},
+        {"c1ccn2ccnc2c1", 6},
+        {"c1ccn2nccc-2c1", 6},  // pyrazolo[1,5-a]pyridine
+        {"c1ccn2nccc2c1", 6},
+    };
+    for (const written_aromatic_case &c : cases) {
+        SCOPED_TRACE(c.smiles);
+        molecule_ptr mol = parse(c.smiles);
+        ASSERT_NE(mol, nullptr);
+        int64_t hydrogens = 0;
+        std::vector<int32_t> h;
+        for (int32_t i = 0; i < mol->atom_count; ++i) {
+            hydrogens += mol->atoms[i].h_count;
+            h.push_back(mol->atoms[i].h_count);
+        }
+        EXPECT_EQ(hydrogens, c.hydrogens);
+
+        molecule_ptr searched(molecule_copy(mol.get()));
+        ASSERT_NE(searched, nullptr);
+        EXPECT_EQ(sanitize_kekulize_bounded(searched.get(), KEKULE_STEP_LIMIT), ZARET_OK);
+        kekule_state state{};
+        ASSERT_EQ(kekule_state_init(&state, mol.get()), ZARET_OK);
+        for (int32_t s = 0; s < state.system_count; ++s) EXPECT_EQ(kekule_match_system(&state, s), 1);
+        EXPECT_TRUE(kekule_check_assignment(&state));
+
+        // The bonds as written: a "-" between lower-case atoms is a single
+        // bond there, whatever perception made of it.
+        parser_state parser;
+        molecule_ptr written(molecule_new(0, 0));
+        ASSERT_EQ(parse_smiles_tokens(&parser, c.smiles, written.get()), ZARET_OK);
+        ASSERT_EQ(written->bond_count, mol->bond_count);
+        const std::vector<int> was_aromatic = atom_flags(mol.get());
+
+        sanitize_options options = sanitize_options_default;
+        options.flags = SANITIZE_KEKULIZE;
+        char message[64] = "";
+        ASSERT_EQ(sanitize_molecule(mol.get(), &options, message, sizeof message), ZARET_OK) << message;
+        expect_valence_correct(mol.get(), was_aromatic, c.smiles);
+        for (int32_t b = 0; b < mol->bond_count; ++b) {
+            const bond_t &bond = written->bonds[b];
+            if (bond.type == BOND_SINGLE && written->atoms[bond.atom_a].aromatic &&
+                written->atoms[bond.atom_b].aromatic) {
+                EXPECT_EQ(mol->bonds[b].type, BOND_SINGLE) << "bond " << b;
+            }
+        }
+
+        writer_state *writer = writer_new(mol.get(), nullptr);
+        ASSERT_NE(writer, nullptr);
+        ASSERT_EQ(writer_run(writer), ZARET_OK);
+        const std::string text = writer->buffer;
+        const std::vector<int32_t> order(writer->output_order, writer->output_order + writer->output_order_count);
+        writer_free(writer);
+        molecule_ptr upper(molecule_new(0, 0));
+        ASSERT_EQ(parse_smiles_tokens(&parser, text.c_str(), upper.get()), ZARET_OK) << text;
+        EXPECT_EQ(atom_flags(upper.get()), std::vector<int>(upper->atom_count, 0)) << text;
+        molecule_ptr read = parse(text);
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->atom_count, mol->atom_count) << text;
+        for (int32_t k = 0; k < read->atom_count; ++k) {
+            const atom_t &was = mol->atoms[order[static_cast<size_t>(k)]];
+            const atom_t &is = read->atoms[k];
+            EXPECT_EQ(is.element, was.element) << text << " atom " << k;
+            EXPECT_EQ(is.formal_charge, was.formal_charge) << text << " atom " << k;
+            EXPECT_EQ(is.h_count, h[static_cast<size_t>(was.index)]) << text << " atom " << k;
+        }
+    }
 }

@@ -276,7 +276,9 @@ TEST(SmilesSanitize, KekuleFormsBeyondTheBoundedSearch) {
     EXPECT_EQ(canonical(text), canonical(dye));
 
     char message[64] = "";
-    EXPECT_EQ(smiles_sanitize("c1ccc(CNc2[nH]cnc3ncnc2-3)cc1", SANITIZE_KEKULIZE, message, sizeof message), nullptr);
+    // An adenine with one hydrogen too many in its imidazole ring has no Kekule form.
+    EXPECT_EQ(smiles_sanitize("c1ccc(CNc2[nH]cnc3[nH]cnc2-3)cc1", SANITIZE_KEKULIZE, message, sizeof message),
+              nullptr);
     EXPECT_STREQ(message, "Kekulization failed");
 }
 

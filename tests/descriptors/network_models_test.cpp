@@ -580,7 +580,7 @@ TEST_F(NetworkModels, HeldOutFiguresDataSet) {
     const held_out_result logp =
         held_out_figures("logp_opera.csv", "log_p", "logp_opera_held_out.txt", "qvLogP");
     expect_figures(logp.model, {0.50, 0.36, 0.92}, "qvLogP");
-    expect_figures(logp.wclogp, {1.08, 0.78, 0.61}, "WCLogP on the logP rows");
+    expect_figures(logp.wclogp, {1.07, 0.77, 0.61}, "WCLogP on the logP rows");
     EXPECT_LT(logp.model.rmse, logp.wclogp.rmse);
     EXPECT_LT(logp.model.mae, logp.wclogp.mae);
 
