@@ -104,9 +104,9 @@ void writer_give_back(writer_state *state);
 // molecule is.  Without such marks, and without stereo written, a run on a
 // molecule with distinct ranks reads only the ranks, the neighbour lists,
 // the bond types and the atoms' element, isotope, charge, hydrogens,
-// aromaticity and atom map (and, for the molecule as a whole, whether the
-// text is read back for its hydrogens): two rankings related by a symmetry
-// of those write the same text.
+// aromaticity (pi electrons included) and atom map (and, for the molecule as
+// a whole, whether the text is read back for its hydrogens): two rankings
+// related by a symmetry of those write the same text.
 bool writer_writes_aromatic_as_single(const molecule_t *mol);
 
 // SMILES text of `mol` (null options: writer_options_default, input atom
