@@ -229,8 +229,9 @@ bool mark(mark_system &s, int32_t bond, bool *is_new) {
     return true;
 }
 
-// Substituent bonds of one double-bond atom that can carry a written mark,
-// those already marked first, then in text order.
+// Substituent bonds of one double-bond atom that can carry a written mark:
+// those already marked first, then single before aromatic bonds, then in
+// text order.
 int32_t mark_candidates(const mark_system &s, int32_t end, int32_t partner, int32_t *bonds, int32_t *atoms) {
     const substituents subs = substituents_of(s.mol, end, partner);
     int32_t count = 0;
@@ -244,8 +245,12 @@ int32_t mark_candidates(const mark_system &s, int32_t end, int32_t partner, int3
         ++count;
     }
     if (count == 2) {
-        const bool swap = s.marked[bonds[1]] != s.marked[bonds[0]] ? s.marked[bonds[1]] != 0
-                                                                    : s.text_key[bonds[1]] < s.text_key[bonds[0]];
+        const bool aromatic_0 = s.mol->bonds[bonds[0]].type == BOND_AROMATIC;
+        const bool aromatic_1 = s.mol->bonds[bonds[1]].type == BOND_AROMATIC;
+        bool swap;
+        if (s.marked[bonds[1]] != s.marked[bonds[0]]) swap = s.marked[bonds[1]] != 0;
+        else if (aromatic_0 != aromatic_1) swap = aromatic_0;
+        else swap = s.text_key[bonds[1]] < s.text_key[bonds[0]];
         if (swap) {
             std::swap(bonds[0], bonds[1]);
             std::swap(atoms[0], atoms[1]);
@@ -286,7 +291,9 @@ bool mark_double_bond(mark_system &s, int32_t bond) {
 
 }  // namespace
 
-bool bond_carries_marks(int32_t type) { return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN; }
+bool bond_carries_marks(int32_t type) {
+    return type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN || type == BOND_AROMATIC;
+}
 
 int32_t mark_side(int32_t direction, int32_t direction_atom, int32_t end, int32_t substituent) {
     if (direction != BOND_UP && direction != BOND_DOWN) return -1;

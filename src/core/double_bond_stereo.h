@@ -17,7 +17,9 @@ inline constexpr int32_t DOUBLE_BOND_CIS = 1;
 inline constexpr int32_t DOUBLE_BOND_TRANS = 2;
 
 // Whether a bond of this type can carry a "/" or "\" mark: a single bond,
-// plain or directional.
+// plain or directional, or an aromatic bond (a ring bond written with a mark
+// that perception made aromatic keeps it, and the reader takes a mark
+// between two aromatic atoms).
 bool bond_carries_marks(int32_t type);
 
 // Side of a substituent across a double bond, as one mark says.  The bond
@@ -28,9 +30,10 @@ bool bond_carries_marks(int32_t type);
 int32_t mark_side(int32_t direction, int32_t direction_atom, int32_t end, int32_t substituent);
 
 // Sets bond_t.config and its reference atoms for every double bond (type 2)
-// whose two atoms each carry a marked single bond to a substituent; every
-// other bond gets no configuration.  An atom with more than two substituents,
-// or whose two substituents are both marked onto the same side, gives none.
+// whose two atoms each carry a marked bond (bond_carries_marks) to a
+// substituent; every other bond gets no configuration.  An atom with more
+// than two substituents, or whose two substituents are both marked onto the
+// same side, gives none.
 // The reference of an atom is its marked substituent (the first listed one
 // when both are marked).  Needs no memory; a null molecule is ignored.
 void molecule_derive_double_bond_configs(molecule_t *mol);
@@ -54,11 +57,12 @@ bool double_bond_is_stereogenic(const molecule_t *mol, const uint64_t *classes, 
 // every bond, the place of its bond symbol in the text (lower is earlier;
 // INT64_MAX for a bond that is not written) and `mark_atom` the atom a mark
 // on it is read from.  Every stereogenic double bond that carries a
-// configuration gets marks on one single bond per atom: one already marked
-// for a neighbouring double bond when there is one, else the first written;
-// each conjugated system's first mark is "/".  Marks never end up on both
-// sides of a stereogenic double bond without a configuration, and two marks
-// at one atom always agree.  Where a ring of conjugated bonds leaves no
+// configuration gets marks on one bond per atom: one already marked for a
+// neighbouring double bond when there is one, else a single bond before an
+// aromatic one (marked only where no single bond will do), else the first
+// written; each conjugated system's first mark is "/".  Marks never end up
+// on both sides of a stereogenic double bond without a configuration, and two
+// marks at one atom always agree.  Where a ring of conjugated bonds leaves no
 // consistent choice, the double bond is written without marks.  `direction`
 // receives per bond BOND_UP, BOND_DOWN or 0 (no mark).  0, or -2 when memory
 // runs out.

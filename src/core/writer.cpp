@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "aromaticity.h"
 #include "canon.h"
 #include "double_bond_stereo.h"
 #include "elements.h"
@@ -46,7 +47,7 @@ struct run_arrays {
     int32_t *opening_next = nullptr;          // per record: next record opened at the same atom
     int32_t *closing_next = nullptr;
     const uint8_t *written_single = nullptr;  // per bond: aromatic bond written as single, or null
-    const uint8_t *bracketed = nullptr;       // per atom: written in brackets to pin its hydrogens, or null
+    uint8_t *bare = nullptr;                  // per atom: written as its bare symbol
     // Canonical text with stereo: the stored marks are not written, only
     // those placed for the configured double bonds (per bond BOND_UP,
     // BOND_DOWN or 0, read from the atom written before the mark; null when
@@ -186,11 +187,6 @@ bool writes_bare(const writer_state *state, const atom_t &atom) {
     return true;
 }
 
-bool writes_bare(const writer_state *state, const run_arrays &run, int32_t atom) {
-    if (run.bracketed != nullptr && run.bracketed[atom]) return false;
-    return writes_bare(state, state->molecule->atoms[atom]);
-}
-
 // ---------------------------------------------------------------- chirality
 
 // Whether the atom was written after another atom in its input text (that
@@ -307,15 +303,14 @@ char *put_bracket_atom(const writer_state *state, const run_arrays &run, int32_t
 // ---------------------------------------------------------------- bonds
 
 // The type whose symbol is written for a bond read from `from_atom` towards
-// the atom written next to the mark.  A direction mark replaces only a single
-// bond's symbol (so a double or aromatic bond that kept a stale mark keeps its
+// the atom written next to the mark.  A direction mark replaces the symbol of
+// a single or aromatic bond (a double bond that kept a stale mark keeps its
 // type), oriented for the side it is written from; without stereo a
 // directional bond is a plain single bond.
 int32_t written_bond_type(const writer_state *state, int32_t type, int32_t direction, int32_t direction_atom,
                           int32_t from_atom) {
-    const bool single = type == BOND_SINGLE || type == BOND_UP || type == BOND_DOWN;
     if (!state->options.write_stereo) return (type == BOND_UP || type == BOND_DOWN) ? BOND_SINGLE : type;
-    if (single && (direction == BOND_UP || direction == BOND_DOWN))
+    if (bond_carries_marks(type) && (direction == BOND_UP || direction == BOND_DOWN))
         return direction_atom == from_atom ? direction : flipped_direction(direction);
     return type;
 }
@@ -614,7 +609,7 @@ char *write_atom(const writer_state *state, const run_arrays &run, int32_t atom,
     if (previous >= 0)
         bond_symbol = bond_symbol_text(chain_bond_type(state, run, atom, previous),
                                        lower_case && written_in_lower_case(state, mol->atoms[previous]));
-    const bool bare = writes_bare(state, run, atom);
+    const bool bare = run.bare[atom] != 0;
     if (closes_branch) *p++ = ')';
     if (opens_branch) *p++ = '(';
     if (bond_symbol != '\0') *p++ = bond_symbol;
@@ -798,11 +793,48 @@ bool hydrogens_at_risk(const writer_state *state, const run_arrays &run) {
     return false;
 }
 
-// Reads the text back and marks, in `bracketed`, every bare atom whose
+// A bare symbol states no hydrogen count, so the reader gives the atom what
+// its hydrogen rule makes of the element, the bonds and the aromaticity,
+// without a charge.  Sets run.bare for every atom: the atoms the options let
+// go without brackets, less those whose count comes out of that rule other
+// than their h_count (hydrogens a sanitizer step moved, a count set by a
+// caller), which keep brackets that state it.  The rule is the reader's
+// own, run on a one-atom view of a copy of the atom's record as the bare
+// symbol states it (the rule reads the atom's record and its bonds).  0 or -2.
+int choose_bare_atoms(writer_state *state, run_arrays &run) {
+    const molecule_t *mol = state->molecule;
+    const int32_t n = mol->atom_count;
+    if (n > state->bare_atom_capacity) {
+        auto *flags = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(n)));
+        if (flags == nullptr) return ZARET_ERROR_MEMORY;
+        std::free(state->bare_flags);
+        state->bare_flags = flags;
+        state->bare_atom_capacity = n;
+    }
+    run.bare = state->bare_flags;
+    atom_t probe;
+    molecule_t view = *mol;  // shares the bonds and rings; the rule writes only the probe's h_count
+    view.atoms = &probe;
+    view.atom_count = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        const atom_t &atom = mol->atoms[i];
+        bool bare = writes_bare(state, atom);
+        if (bare) {
+            probe = atom;
+            probe.formal_charge = 0;  // differs only when charges are not written
+            molecule_compute_implicit_h(&view);
+            bare = probe.h_count == atom.h_count;
+        }
+        run.bare[i] = bare ? 1 : 0;
+    }
+    return ZARET_OK;
+}
+
+// Reads the text back and takes the bare symbol from every atom whose
 // hydrogen count comes back different: written in brackets, its hydrogens
 // are stated.  Ring perception does not look at hydrogens, so one rewrite
-// settles them.  The number of atoms marked.
-int pin_read_back_hydrogens(const writer_state *state, int32_t visit_count, heap_array<uint8_t> &bracketed) {
+// settles them.  The number of atoms changed.
+int pin_read_back_hydrogens(const writer_state *state, const run_arrays &run, int32_t visit_count) {
     const molecule_t *mol = state->molecule;
     molecule_t *again = smiles_to_molecule(state->buffer, nullptr, 0);
     if (again == nullptr) return 0;  // nothing to compare with: the text stands
@@ -811,7 +843,7 @@ int pin_read_back_hydrogens(const writer_state *state, int32_t visit_count, heap
         for (int32_t k = 0; k < visit_count; ++k) {
             const int32_t atom = state->output_order[k];
             if (again->atoms[k].h_count == mol->atoms[atom].h_count || again->atoms[k].explicit_h >= 0) continue;
-            bracketed[static_cast<size_t>(atom)] = 1;
+            run.bare[atom] = 0;
             ++marked;
         }
     }
@@ -886,15 +918,12 @@ int run_passes(writer_state *state) {
         if (status != ZARET_OK) return status;
     }
 
+    const int status = choose_bare_atoms(state, run);
+    if (status != ZARET_OK) return status;
     write_text(state, run, visit_count);
     if (state->failed) return ZARET_ERROR_MEMORY;
     if (hydrogens_at_risk(state, run)) {
-        heap_array<uint8_t> bracketed;
-        if (!bracketed.allocate(static_cast<size_t>(n))) return ZARET_ERROR_MEMORY;
-        const int status = pin_read_back_hydrogens(state, visit_count, bracketed);
-        if (status < 0) return status;
-        if (status > 0) {
-            run.bracketed = bracketed.data();
+        if (pin_read_back_hydrogens(state, run, visit_count) > 0) {
             write_text(state, run, visit_count);
             if (state->failed) return ZARET_ERROR_MEMORY;
         }
@@ -953,6 +982,7 @@ void writer_free(writer_state *state) {
     std::free(state->run_block);
     std::free(state->links);
     std::free(state->frames);
+    std::free(state->bare_flags);
     std::free(state);
 }
 
@@ -988,11 +1018,12 @@ constexpr int32_t KEPT_FRAMES = 1024;
 constexpr size_t KEPT_TEXT_BYTES = 64 * 1024;
 constexpr int32_t KEPT_CLOSURES = 2048;
 
-// The run block grows with the atoms and the closure links with the
-// closures, so these four bound every kept array.
+// The run block and the bare flags grow with the atoms and the closure
+// links with the closures, so these five bound every kept array.
 bool holds_large_arrays(const writer_state *state) {
-    return state->output_order_capacity > KEPT_ATOMS || state->frame_capacity > KEPT_FRAMES ||
-           state->capacity > KEPT_TEXT_BYTES || state->closure_capacity > KEPT_CLOSURES;
+    return state->output_order_capacity > KEPT_ATOMS || state->bare_atom_capacity > KEPT_ATOMS ||
+           state->frame_capacity > KEPT_FRAMES || state->capacity > KEPT_TEXT_BYTES ||
+           state->closure_capacity > KEPT_CLOSURES;
 }
 
 // molecule_to_smiles chooses the order in which components start: canon_order

@@ -6,7 +6,9 @@
 //
 // Every text the writer returns parses back to the same molecule: the same
 // atoms (element, charge, hydrogens, isotope, aromaticity) and the same bonds
-// (directional single bonds count as single).
+// (directional single bonds count as single).  An atom is written bare only
+// when the reader's hydrogen rule gives it back its h_count; otherwise its
+// brackets state the count.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +74,8 @@ struct writer_state {
     size_t links_length;         // entries allocated in links
     void *frames;                // explicit stack of the first pass
     int32_t frame_capacity;      // frames allocated in frames
+    uint8_t *bare_flags;         // per atom of one run: written as its bare symbol
+    int32_t bare_atom_capacity;  // entries allocated in bare_flags
 };
 
 // New state for `mol` with a copy of `options` (null: writer_options_default);
@@ -100,9 +104,9 @@ void writer_give_back(writer_state *state);
 // molecule is.  Without such marks, and without stereo written, a run on a
 // molecule with distinct ranks reads only the ranks, the neighbour lists,
 // the bond types and the atoms' element, isotope, charge, hydrogens,
-// aromaticity and atom map (and, for the molecule as a whole, whether the
-// text is read back for its hydrogens): two rankings related by a symmetry
-// of those write the same text.
+// aromaticity (pi electrons included) and atom map (and, for the molecule as
+// a whole, whether the text is read back for its hydrogens): two rankings
+// related by a symmetry of those write the same text.
 bool writer_writes_aromatic_as_single(const molecule_t *mol);
 
 // SMILES text of `mol` (null options: writer_options_default, input atom

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canon_support.h"
+#include "core/aromaticity.h"
 #include "core/canon.h"
 #include "core/scratch.h"
 #include "core/writer.h"
@@ -333,6 +334,7 @@ TEST(CanonRanks, MoleculeWithAtomsAddedSinceTheStateWasMade) {
     mol->atoms[2].degree = 0;
     mol->atom_count = 3;
     ASSERT_GE(molecule_add_bond(mol.get(), 1, 2, BOND_SINGLE), 0);
+    molecule_compute_implicit_h(mol.get());  // the copied atom's hydrogens, else the text states them
     ASSERT_EQ(canon_rank_atoms(state.get()), 0);
     EXPECT_EQ(state->atom_count, 3);
     EXPECT_EQ(canonical(mol.get()), "CCC");

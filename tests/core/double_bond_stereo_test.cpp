@@ -82,6 +82,10 @@ TEST(DoubleBondReading, MarksGiveCisOrTrans) {
         {"FC=C/F", 1, 0, 2, 3, 0},
         {"F/C(\\Cl)=C/F", 1, 0, 3, 4, 0},
         {"C1=C/C=C\\C=C1", 1, 0, 2, 3, 0},
+        // A marked ring bond that perception made aromatic keeps its mark.
+        {"C/N=c1/sccn1C", 1, 0, 2, 3, TRANS},
+        {"C/N=c1\\sccn1C", 1, 0, 2, 3, CIS},
+        {"C/N=c1\\sccn1C", 1, 0, 2, 6, TRANS},
     };
     for (const reading_case &c : cases) {
         molecule_ptr mol = parse(c.smiles);
@@ -151,6 +155,11 @@ TEST(DoubleBondCanonical, EquivalentTexts) {
         {"C/C=C/C(=C/C)/C=C/C", "C/C=C/C(=C\\C)/C=C/C", true},
         // 1,1-disubstituted ring atom of a symmetric ring: not stereogenic.
         {"C/C=C1/CCCCC1", "CC=C1CCCCC1", true},
+        // Marks on ring bonds made aromatic, and the same molecules in Kekule form.
+        {"C/N=c1/sccn1C", "C/N=c1\\sccn1C", false},
+        {"C/N=c1/sccn1C", "C\\N=c1\\sccn1C", true},
+        {"C/N=c1/sccn1C", "C/N=c1sccn1C", false},
+        {"C/N=C1/SC=CN1C", "C/N=C1\\SC=CN1C", false},
     };
     for (const pair_case &c : cases)
         EXPECT_EQ(smiles_are_equivalent(c.a, c.b), c.equivalent) << c.a << " and " << c.b;
@@ -238,6 +247,10 @@ TEST(DoubleBondCanonical, IsomersAreCanonicalAndDistinct) {
         {"cross-conjugated", "C/C=C/C(=C/C)/C=C/CC", "C/C=C/C(=C\\C)/C=C/CC"},
         {"between two rings", "C1CC/C(=C/C2CCCC2)C1C", "C1CC/C(=C\\C2CCCC2)C1C"},
         {"cyclooctatetraene", "C1=C\\C=C/C=C\\C=C/1", "C1=C\\C=C/C=C\\C=C\\1"},
+        // Exocyclic imines whose ring atom has only aromatic ring bonds.
+        {"thiazoline imine", "C/N=c1/sccn1C", "C/N=c1\\sccn1C"},
+        {"benzothiazoline acyl imine", "Cn1/c(=N/C(=O)c2ccco2)sc2cccc(F)c21",
+         "Cn1/c(=N\\C(=O)c2ccco2)sc2cccc(F)c21"},
     };
     for (const isomer_pair &pair : pairs) {
         std::string texts[2];
@@ -251,6 +264,37 @@ TEST(DoubleBondCanonical, IsomersAreCanonicalAndDistinct) {
             EXPECT_EQ(canonical(texts[k]), texts[k]) << pair.name;
         }
         EXPECT_NE(texts[0], texts[1]) << pair.name;
+    }
+}
+
+// A mark on a ring bond that perception makes aromatic orients the
+// exocyclic double bond: every text keeps it there (the reader takes a mark
+// between two aromatic atoms), and canonical text writes it there where no
+// single bond can carry it.
+TEST(DoubleBondCanonical, MarksOnRingBondsMadeAromaticAreKept) {
+    struct mark_case {
+        const char *input;
+        const char *written;    // null options
+        const char *canonical;
+    };
+    const mark_case cases[] = {
+        {"C/N=c1/sccn1C", "C/N=c1/sccn1C", "C/N=c1/sccn1C"},
+        {"C/N=c1\\sccn1C", "C/N=c1\\sccn1C", "C/N=c1\\sccn1C"},
+        {"Cn1/c(=N/C(=O)c2ccco2)sc2cccc(F)c21", "Cn2/c(=N/C(=O)c1ccco1)sc3cccc(F)c23",
+         "c2(/n(c1c(cccc1F)s2)C)=N\\C(=O)c3ccco3"},
+        // Two configured double bonds, one beside a single bond.
+        {"C/N=c1/sccn1/C=C/C", "C/N=c1/sccn1/C=C/C", "C/C=C/n1ccs/c1=N/C"},
+    };
+    for (const mark_case &c : cases) {
+        molecule_ptr mol = parse(c.input);
+        ASSERT_TRUE(mol) << c.input;
+        EXPECT_TRUE(has_config(mol.get())) << c.input;
+        text_ptr written(molecule_to_smiles(mol.get(), nullptr));
+        ASSERT_TRUE(written);
+        EXPECT_STREQ(written.get(), c.written);
+        EXPECT_TRUE(smiles_are_equivalent(written.get(), c.input)) << c.input;
+        EXPECT_EQ(canonical(mol.get()), c.canonical);
+        EXPECT_EQ(configuration_difference(mol.get()), "") << c.input;
     }
 }
 
@@ -295,7 +339,7 @@ TEST(DoubleBondCanonical, MarksKeepConfigurationsInEveryWritingOrder) {
     const char *cases[] = {
         "C/C1=C/CCCCCC1", "C1CC/C=C/CCC1", "C1=C\\C=C/C=C\\C=C/1", "F/C=C/C(/F)=C(/F)C=C\\F",
         "C/C=C/C(=C/C)/C=C/CC", "C/C=C(/C)C=CC(/C)=C/C", "CC1=C(C(CCC1)(C)C)/C=C/C(=C/C=C/C(=C/C=O)/C)/C",
-        "O/N=C1/CCCC/C1=N/O", "C/C=C/1.C/1=C/C",
+        "O/N=C1/CCCC/C1=N/O", "C/C=C/1.C/1=C/C", "C/N=c1/sccn1C", "Cn1/c(=N/C(=O)c2ccco2)sc2cccc(F)c21",
     };
     bool closure_mark = false;
     for (const char *smiles : cases) {

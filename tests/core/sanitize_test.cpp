@@ -1,5 +1,6 @@
 #include "core/sanitize.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -396,6 +397,43 @@ TEST(SanitizeSteps, NeutralizationMovesBracketHydrogensAndCountsTogether) {
         EXPECT_EQ(atom.formal_charge, c.charge) << c.smiles;
         EXPECT_EQ(atom.explicit_h, c.explicit_h) << c.smiles;
         EXPECT_EQ(atom.h_count, c.h_count) << c.smiles;
+    }
+}
+
+// A neutralized anion whose new hydrogen the first valence does not give
+// (sulfur with more than two bonds, nitrogen with three) is written in
+// brackets: the text reads back with the sanitized molecule's hydrogens, and
+// sanitizing it again gives it back.
+TEST(SanitizeSteps, NeutralizedTextsReadBackWithTheirHydrogens) {
+    struct text_case {
+        const char *smiles;
+        const char *text;  // the sanitized text itself
+    };
+    const text_case cases[] = {
+        {"C[S-](=O)=O", "[SH](=O)(=O)C"},
+        {"C[S-](C)C", "C[SH](C)C"},
+        {"C[N-]=O", "C[NH]=O"},
+        {"C[S-]", "CS"},  // the first valence gives the hydrogen: bare
+        {"CC(=O)[O-]", "C(O)(=O)C"},
+    };
+    for (const text_case &c : cases) {
+        const std::string text = sanitized(c.smiles, DEFAULT_FLAGS);
+        EXPECT_EQ(text, c.text) << c.smiles;
+        EXPECT_EQ(sanitized(text, DEFAULT_FLAGS), text) << c.smiles;
+        molecule_ptr mol = parse(c.smiles);
+        ASSERT_TRUE(mol);
+        const sanitize_options options = options_with(DEFAULT_FLAGS);
+        ASSERT_EQ(sanitize_molecule(mol.get(), &options, nullptr, 0), ZARET_OK);
+        molecule_ptr again = parse(text);
+        ASSERT_TRUE(again) << text;
+        // Hydrogens per element: the atoms of one element are few and alike here.
+        auto hydrogens = [](const molecule_t *m) {
+            std::vector<std::pair<int32_t, int32_t>> list;
+            for (int32_t i = 0; i < m->atom_count; ++i) list.emplace_back(m->atoms[i].element, m->atoms[i].h_count);
+            std::sort(list.begin(), list.end());
+            return list;
+        };
+        EXPECT_EQ(hydrogens(again.get()), hydrogens(mol.get())) << c.smiles << " -> " << text;
     }
 }
 

@@ -117,10 +117,12 @@ TEST(Writer, TextOfParsedMoleculesWithNullOptions) {
         {"*C", "[*]C"},
         // A ring-closure mark is written at the closing atom, seen from there.
         {"C/1=C/CCCCCC1", "C1=C/CCCCCC\\1"},
-        // A mark replaces only a single bond's symbol: a bond that became
-        // double or aromatic keeps its own symbol.
+        // A mark replaces a single or aromatic bond's symbol: a bond that
+        // became double keeps its "=", one that perception made aromatic
+        // keeps its mark.
         {"C/1CCCC=1", "C1CCCC=1"},
-        {"c/1ccccc1", "c1ccccc1"},
+        {"c/1ccccc1", "c1ccccc\\1"},
+        {"C/N=c1/sccn1C", "C/N=c1/sccn1C"},
     };
     for (const text_case &c : cases) EXPECT_EQ(write_smiles(c.input), c.expected) << c.input;
 }
@@ -166,6 +168,49 @@ TEST(Writer, OptionsChangeTheText) {
         {"N[C@@H](C)C(=O)O", &no_stereo, "N[CH](C)C(=O)O"},
     };
     for (const option_case &c : cases) EXPECT_EQ(write_smiles(c.input, c.options), c.expected) << c.input;
+}
+
+// An atom is bare only when the reader's hydrogen rule gives it back its
+// h_count (and charge); hydrogens a caller or a sanitizer step moved are
+// stated in brackets, whichever options write the text.
+TEST(Writer, BareAtomsReadBackWithTheirHydrogens) {
+    writer_options no_charges = writer_options_default;
+    no_charges.write_charges = 0;
+    struct count_case {
+        const char *input;
+        int32_t atom, h_count, formal_charge;  // what the caller sets on one atom
+        const writer_options *options;
+        const char *expected;
+    } cases[] = {
+        {"CC", 0, 2, 0, nullptr, "[CH2]C"},
+        {"CC", 0, 3, 0, nullptr, "CC"},  // the rule's own count
+        {"CS(=O)(=O)C", 1, 1, 0, nullptr, "C[SH](=O)(=O)C"},
+        {"CS(=O)(=O)C", 1, 0, 0, nullptr, "CS(=O)(=O)C"},
+        {"CN(C)(C)(C)C", 1, 1, 0, nullptr, "C[NH](C)(C)(C)C"},
+        {"c1ccccc1", 0, 0, 0, nullptr, "[c]1ccccc1"},
+        {"c1ccccc1", 0, 0, 0, &writer_options_canonical, "c1cccc[c]1"},
+        // Unwritten charges: the bare atom would read back uncharged.
+        {"CO", 1, 0, -1, &no_charges, "C[O]"},
+        {"CO", 1, 0, -1, nullptr, "C[O-]"},
+    };
+    for (const count_case &c : cases) {
+        molecule_ptr mol = parse(c.input);
+        ASSERT_TRUE(mol) << c.input;
+        atom_t &atom = mol->atoms[c.atom];
+        atom.h_count = c.h_count;
+        atom.formal_charge = c.formal_charge;
+        const bool ranked = c.options == &writer_options_canonical;
+        if (ranked) {
+            ASSERT_EQ(molecule_canonicalize(mol.get(), nullptr), ZARET_OK);
+        }
+        const written out = write(mol.get(), c.options, ranked ? mol->canon_order : nullptr);
+        EXPECT_EQ(out.text, c.expected) << c.input;
+        molecule_ptr again = parse(out.text);
+        ASSERT_TRUE(again) << out.text;
+        ASSERT_EQ(again->atom_count, mol->atom_count);
+        for (int32_t k = 0; k < again->atom_count; ++k)
+            EXPECT_EQ(again->atoms[k].h_count, mol->atoms[out.order[static_cast<size_t>(k)]].h_count) << out.text;
+    }
 }
 
 TEST(Writer, AromaticAtomsWithoutLowerCaseFormUseBracketsAndColons) {
