@@ -51,7 +51,13 @@ def main():
     for kind in sorted(moved):
         print(f"  {kind}: {len(moved[kind])}")
         for r in moved[kind][: args.show]:
-            print(f"    row {r}: {a.get((r, kind))!r}\n        -> {b.get((r, kind))!r}")
+            x, y = a.get((r, kind)), b.get((r, kind))
+            if kind == "D" and x is not None and y is not None:
+                # Only the slots that moved, named where the names are given.
+                pairs = [(k, u, v) for k, (u, v) in enumerate(zip(x.split(" "), y.split(" "))) if u != v]
+                x = " ".join(f"{names[k] if names else k}={u}" for k, u, _ in pairs)
+                y = " ".join(f"{names[k] if names else k}={v}" for k, _, v in pairs)
+            print(f"    row {r}: {x!r}\n        -> {y!r}")
     if slots:
         print("descriptor slots that moved (slot: molecules):")
         for k, n in sorted(slots.items()):

@@ -87,37 +87,35 @@ bool unperceived_ring_pi_bond(const molecule_t *mol, const atom_t &atom) {
 
 }  // namespace
 
+int32_t implicit_h_count(const molecule_t *mol, const atom_t &atom, int32_t formal_charge) {
+    if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER ||
+        (atom.element != ELEMENT_H && !element_table[atom.element].organic))
+        return 0;
+    int64_t base = static_cast<int64_t>(element_table[atom.element].valences[0]) + formal_charge;
+    if (base < 0) base = 0;
+    int64_t bond_sum = 0;
+    for (int k = 0; k < atom.degree; ++k) {
+        int32_t bond = atom.neighbor_bonds[k];
+        if (bond < 0 || bond >= mol->bond_count) continue;
+        bond_sum += bond_order(mol->bonds[bond].type);
+    }
+    // An aromatic atom that gives one electron to the ring uses one more
+    // valence on its pi bond.  Aromatic boron and phosphorus give none in
+    // the 4n+2 count but still carry that ring pi bond, so they too get
+    // no hydrogen in pyridine-like rings (c1ccpcc1, b1ccccc1).
+    if (atom.aromatic &&
+        (atom.pi_electrons == 1 || atom.element == ELEMENT_B || atom.element == ELEMENT_P ||
+         unperceived_ring_pi_bond(mol, atom)))
+        bond_sum += 1;
+    int64_t h = base - bond_sum;
+    return h > 0 ? static_cast<int32_t>(h) : 0;
+}
+
 void molecule_compute_implicit_h(molecule_t *mol) {
     if (mol == nullptr) return;
     for (int32_t i = 0; i < mol->atom_count; ++i) {
         atom_t &atom = mol->atoms[i];
-        if (atom.explicit_h >= 0) {
-            atom.h_count = atom.explicit_h;
-            continue;
-        }
-        if (atom.element < 0 || atom.element > MAX_ATOMIC_NUMBER ||
-            (atom.element != ELEMENT_H && !element_table[atom.element].organic)) {
-            atom.h_count = 0;
-            continue;
-        }
-        int64_t base = static_cast<int64_t>(element_table[atom.element].valences[0]) + atom.formal_charge;
-        if (base < 0) base = 0;
-        int64_t bond_sum = 0;
-        for (int k = 0; k < atom.degree; ++k) {
-            int32_t bond = atom.neighbor_bonds[k];
-            if (bond < 0 || bond >= mol->bond_count) continue;
-            bond_sum += bond_order(mol->bonds[bond].type);
-        }
-        // An aromatic atom that gives one electron to the ring uses one more
-        // valence on its pi bond.  Aromatic boron and phosphorus give none in
-        // the 4n+2 count but still carry that ring pi bond, so they too get
-        // no hydrogen in pyridine-like rings (c1ccpcc1, b1ccccc1).
-        if (atom.aromatic &&
-            (atom.pi_electrons == 1 || atom.element == ELEMENT_B || atom.element == ELEMENT_P ||
-             unperceived_ring_pi_bond(mol, atom)))
-            bond_sum += 1;
-        int64_t h = base - bond_sum;
-        atom.h_count = h > 0 ? static_cast<int32_t>(h) : 0;
+        atom.h_count = atom.explicit_h >= 0 ? atom.explicit_h : implicit_h_count(mol, atom, atom.formal_charge);
     }
 }
 

@@ -9,6 +9,11 @@
 // hydrogen only; every other element gets 0).  A null molecule is ignored.
 void molecule_compute_implicit_h(molecule_t *mol);
 
+// The implicit count that rule gives `atom` of `mol` written without
+// brackets with this formal charge (its explicit_h is not looked at): what
+// the reader makes of a bare symbol.
+int32_t implicit_h_count(const molecule_t *mol, const atom_t &atom, int32_t formal_charge);
+
 // Pi electrons (0, 1 or 2) that atom `atom_index` gives to `ring`.
 int atom_pi_electrons(const molecule_t *mol, int32_t atom_index, const ring_t *ring);
 

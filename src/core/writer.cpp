@@ -798,9 +798,7 @@ bool hydrogens_at_risk(const writer_state *state, const run_arrays &run) {
 // without a charge.  Sets run.bare for every atom: the atoms the options let
 // go without brackets, less those whose count comes out of that rule other
 // than their h_count (hydrogens a sanitizer step moved, a count set by a
-// caller), which keep brackets that state it.  The rule is the reader's
-// own, run on a one-atom view of a copy of the atom's record as the bare
-// symbol states it (the rule reads the atom's record and its bonds).  0 or -2.
+// caller), which keep brackets that state it.  0 or -2.
 int choose_bare_atoms(writer_state *state, run_arrays &run) {
     const molecule_t *mol = state->molecule;
     const int32_t n = mol->atom_count;
@@ -812,19 +810,10 @@ int choose_bare_atoms(writer_state *state, run_arrays &run) {
         state->bare_atom_capacity = n;
     }
     run.bare = state->bare_flags;
-    atom_t probe;
-    molecule_t view = *mol;  // shares the bonds and rings; the rule writes only the probe's h_count
-    view.atoms = &probe;
-    view.atom_count = 1;
     for (int32_t i = 0; i < n; ++i) {
         const atom_t &atom = mol->atoms[i];
-        bool bare = writes_bare(state, atom);
-        if (bare) {
-            probe = atom;
-            probe.formal_charge = 0;  // differs only when charges are not written
-            molecule_compute_implicit_h(&view);
-            bare = probe.h_count == atom.h_count;
-        }
+        // A charge is written in brackets, so a bare atom reads back neutral.
+        const bool bare = writes_bare(state, atom) && implicit_h_count(mol, atom, 0) == atom.h_count;
         run.bare[i] = bare ? 1 : 0;
     }
     return ZARET_OK;
