@@ -55,7 +55,7 @@ std::string read_back_difference(const molecule_t *mol, const canon_options_t &o
     return "";
 }
 
-TEST(ReadBack, CanonicalAndSanitizedTextsKeepEveryAtomsHydrogens) {
+TEST(ReadBack, CanonicalAndSanitizedTextsKeepEveryAtomsHydrogensDataSet) {
     const std::vector<std::string> all = test_support::data_set_smiles();
     ASSERT_GT(all.size(), 17000u);
     // The options that change the canonical text: default, without stereo,
