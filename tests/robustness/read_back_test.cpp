@@ -20,11 +20,14 @@ using test_support::text_ptr;
 
 // Writes `mol` as its canonical text under `options` with the writer's own
 // atom map, checks that the text is the one molecule_to_canonical_smiles
-// gives, reads it back and compares every atom with the atom it was written
-// from.  Empty when they agree, else the first difference.
-std::string read_back_difference(const molecule_t *mol, const canon_options_t &options) {
+// gives (kept in *written when asked for), reads it back and compares every
+// atom with the atom it was written from.  Empty when they agree, else the
+// first difference.
+std::string read_back_difference(const molecule_t *mol, const canon_options_t &options,
+                                 std::string *written = nullptr) {
     const text_ptr expected(molecule_to_canonical_smiles(mol, &options));
     if (!expected) return "no canonical text";
+    if (written != nullptr) *written = expected.get();
     molecule_ptr ranked(molecule_copy(mol));
     if (!ranked || molecule_canonicalize(ranked.get(), &options) != ZARET_OK) return "ranking failed";
     writer_options writer = writer_options_canonical;
@@ -86,9 +89,9 @@ TEST(ReadBack, CanonicalAndSanitizedTextsKeepEveryAtomsHydrogensDataSet) {
             ++sanitized;
             // The sanitizer's text is this canonical text.
             const text_ptr text(smiles_sanitize(smiles.c_str(), options.flags, message, sizeof message));
-            std::string problem = read_back_difference(cleaned.get(), CANON_OPTIONS_DEFAULT);
-            const text_ptr canonical(molecule_to_canonical_smiles(cleaned.get(), nullptr));
-            if (problem.empty() && (!text || !canonical || std::string(text.get()) != canonical.get()))
+            std::string canonical;
+            std::string problem = read_back_difference(cleaned.get(), CANON_OPTIONS_DEFAULT, &canonical);
+            if (problem.empty() && (!text || text.get() != canonical))
                 problem = "the sanitized text is not the sanitized molecule's canonical text";
             if (!problem.empty() && ++failures <= 10) ADD_FAILURE() << smiles << " (" << name << "): " << problem;
         }
