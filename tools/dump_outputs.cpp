@@ -17,27 +17,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/molecule.h"
 #include "core/sanitize.h"
 #include "core/writer.h"
+#include "csv_fields.h"
 #include "zaret.h"
 
 namespace {
-
-std::vector<std::string> split_fields(const std::string &line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, ',')) {
-        if (!field.empty() && field.back() == '\r') field.pop_back();
-        fields.push_back(field);
-    }
-    return fields;
-}
 
 // Default, Kekulé, no stereo, no explicit hydrogens, no isotopes or charges,
 // atom maps kept.
@@ -72,10 +61,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::vector<std::string> header = split_fields(line);
-    int column = -1;
-    for (size_t k = 0; k < header.size(); ++k) {
-        if (header[k] == argv[2]) column = static_cast<int>(k);
-    }
+    const int column = column_of(header, argv[2]);
     if (column < 0) {
         std::fprintf(stderr, "no column %s\n", argv[2]);
         return 1;

@@ -18,33 +18,15 @@
 #include <cstring>
 #include <fstream>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "csv_fields.h"
 #include "descriptors/physchem/network_models.h"
 #include "descriptors/physchem/wildman_crippen.h"
 #include "zaret.h"
 
 namespace {
-
-std::vector<std::string> split_fields(const std::string &line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, ',')) {
-        if (!field.empty() && field.back() == '\r') field.pop_back();
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-int column_of(const std::vector<std::string> &header, const char *name) {
-    for (size_t k = 0; k < header.size(); ++k) {
-        if (header[k] == name) return static_cast<int>(k);
-    }
-    return -1;
-}
 
 void print_heavy_graph(long row, const molecule_t *mol) {
     std::vector<int> heavy_index(static_cast<size_t>(mol->atom_count), -1);

@@ -47,7 +47,7 @@ struct run_arrays {
     int32_t *opening_next = nullptr;          // per record: next record opened at the same atom
     int32_t *closing_next = nullptr;
     const uint8_t *written_single = nullptr;  // per bond: aromatic bond written as single, or null
-    uint8_t *bare = nullptr;                  // per atom: written as its bare symbol
+    int32_t *bare = nullptr;                  // per atom: 1 when written as its bare symbol
     // Canonical text with stereo: the stored marks are not written, only
     // those placed for the configured double bonds (per bond BOND_UP,
     // BOND_DOWN or 0, read from the atom written before the mark; null when
@@ -798,25 +798,15 @@ bool hydrogens_at_risk(const writer_state *state, const run_arrays &run) {
 // without a charge.  Sets run.bare for every atom: the atoms the options let
 // go without brackets, less those whose count comes out of that rule other
 // than their h_count (hydrogens a sanitizer step moved, a count set by a
-// caller), which keep brackets that state it.  0 or -2.
-int choose_bare_atoms(writer_state *state, run_arrays &run) {
+// caller), which keep brackets that state it.
+void choose_bare_atoms(const writer_state *state, run_arrays &run) {
     const molecule_t *mol = state->molecule;
-    const int32_t n = mol->atom_count;
-    if (n > state->bare_atom_capacity) {
-        auto *flags = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(n)));
-        if (flags == nullptr) return ZARET_ERROR_MEMORY;
-        std::free(state->bare_flags);
-        state->bare_flags = flags;
-        state->bare_atom_capacity = n;
-    }
-    run.bare = state->bare_flags;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < mol->atom_count; ++i) {
         const atom_t &atom = mol->atoms[i];
         // A charge is written in brackets, so a bare atom reads back neutral.
         const bool bare = writes_bare(state, atom) && implicit_h_count(mol, atom, 0) == atom.h_count;
         run.bare[i] = bare ? 1 : 0;
     }
-    return ZARET_OK;
 }
 
 // Reads the text back and takes the bare symbol from every atom whose
@@ -845,7 +835,7 @@ int run_passes(writer_state *state) {
     const int32_t n = mol->atom_count;
     if (!ensure_atom_arrays(state, n)) return ZARET_ERROR_MEMORY;
 
-    constexpr size_t PER_ATOM = 8;
+    constexpr size_t PER_ATOM = 9;
     if (!ensure_ints(state->run_block, state->run_block_length, PER_ATOM * static_cast<size_t>(n)))
         return ZARET_ERROR_MEMORY;
     int32_t *block = state->run_block;
@@ -858,7 +848,8 @@ int run_passes(writer_state *state) {
     run.next_sibling = run.first_child + n;
     run.opening_head = run.next_sibling + n;
     run.closing_head = run.opening_head + n;
-    int32_t *canon_position = run.closing_head + n;
+    run.bare = run.closing_head + n;
+    int32_t *canon_position = run.bare + n;
     // canon_order counts only while the ranking is current.
     if (mol->canon_order != nullptr && mol->is_canonical) {
         for (int32_t k = 0; k < n; ++k) {
@@ -907,8 +898,7 @@ int run_passes(writer_state *state) {
         if (status != ZARET_OK) return status;
     }
 
-    const int status = choose_bare_atoms(state, run);
-    if (status != ZARET_OK) return status;
+    choose_bare_atoms(state, run);
     write_text(state, run, visit_count);
     if (state->failed) return ZARET_ERROR_MEMORY;
     if (hydrogens_at_risk(state, run)) {
@@ -971,7 +961,6 @@ void writer_free(writer_state *state) {
     std::free(state->run_block);
     std::free(state->links);
     std::free(state->frames);
-    std::free(state->bare_flags);
     std::free(state);
 }
 
@@ -1007,12 +996,11 @@ constexpr int32_t KEPT_FRAMES = 1024;
 constexpr size_t KEPT_TEXT_BYTES = 64 * 1024;
 constexpr int32_t KEPT_CLOSURES = 2048;
 
-// The run block and the bare flags grow with the atoms and the closure
-// links with the closures, so these five bound every kept array.
+// The run block grows with the atoms and the closure links with the
+// closures, so these four bound every kept array.
 bool holds_large_arrays(const writer_state *state) {
-    return state->output_order_capacity > KEPT_ATOMS || state->bare_atom_capacity > KEPT_ATOMS ||
-           state->frame_capacity > KEPT_FRAMES || state->capacity > KEPT_TEXT_BYTES ||
-           state->closure_capacity > KEPT_CLOSURES;
+    return state->output_order_capacity > KEPT_ATOMS || state->frame_capacity > KEPT_FRAMES ||
+           state->capacity > KEPT_TEXT_BYTES || state->closure_capacity > KEPT_CLOSURES;
 }
 
 // molecule_to_smiles chooses the order in which components start: canon_order

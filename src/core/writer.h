@@ -74,8 +74,6 @@ struct writer_state {
     size_t links_length;         // entries allocated in links
     void *frames;                // explicit stack of the first pass
     int32_t frame_capacity;      // frames allocated in frames
-    uint8_t *bare_flags;         // per atom of one run: written as its bare symbol
-    int32_t bare_atom_capacity;  // entries allocated in bare_flags
 };
 
 // New state for `mol` with a copy of `options` (null: writer_options_default);
